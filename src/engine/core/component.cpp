@@ -8,7 +8,9 @@ namespace eng {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string kNone;
@@ -35,13 +37,19 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 void Component::StopRoutine(RoutineHandle handle) {
     if (handle) World::Get().StopRoutine(this, handle);
 }
-void Component::StopAllRoutines() { World::Get().StopRoutines(this); }
+void Component::StopAllRoutines() {
+    World::Get().StopRoutines(this);
+}
 
 void Component::Invoke(const std::string& name, float seconds, std::function<void()> fn) {
     World::Get().AddInvoke(this, name, seconds, std::move(fn));
 }
-void Component::CancelInvoke(const std::string& name) { World::Get().CancelInvokes(this, &name); }
-void Component::CancelInvoke() { World::Get().CancelInvokes(this, nullptr); }
+void Component::CancelInvoke(const std::string& name) {
+    World::Get().CancelInvokes(this, &name);
+}
+void Component::CancelInvoke() {
+    World::Get().CancelInvokes(this, nullptr);
+}
 bool Component::IsInvoking(const std::string& name) const {
     return World::Get().IsInvoking(this, name);
 }

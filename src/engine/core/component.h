@@ -16,7 +16,7 @@ class GameObject;
 class Transform;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -61,7 +61,7 @@ public:
     /// Delivers a message if this component registered the method; returns whether it did.
     bool ReceiveMessage(const std::string& method, const std::string& text);
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;

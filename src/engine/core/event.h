@@ -13,7 +13,7 @@ using EventToken = uint64_t;
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     EventToken Add(Handler h) {
@@ -50,7 +50,7 @@ public:
     }
     bool Empty() const { return Count() == 0; }
 
-private:
+  private:
     struct Entry {
         EventToken token;
         Handler handler;

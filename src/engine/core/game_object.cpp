@@ -12,7 +12,9 @@ GameObject* GameObject::Create(std::string name, Transform* parent, bool ui) {
 
 GameObject::~GameObject() = default;
 
-void GameObject::Attach(std::unique_ptr<Component> c) { World::Get().Attach(this, std::move(c)); }
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    World::Get().Attach(this, std::move(c));
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* g = this; g;) {
@@ -39,7 +41,9 @@ RectTransform* GameObject::rectTransform() const {
     return ui_ ? static_cast<RectTransform*>(transform_) : nullptr;
 }
 
-Scene* GameObject::scene() const { return scene_; }
+Scene* GameObject::scene() const {
+    return scene_;
+}
 
 namespace {
 GameObject* FindByName(GameObject* g, std::string_view name) {
@@ -71,9 +75,10 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
     size_t slash = nameOrPath.find('/');
     for (Scene* s : World::Get().LoadedScenes()) {
         for (GameObject* root : s->GetRootGameObjects()) {
-            GameObject* f = slash == std::string_view::npos
-                                ? FindByName(root, nameOrPath)
-                                : FindPath(root, nameOrPath.substr(0, slash), nameOrPath.substr(slash + 1));
+            GameObject* f =
+                slash == std::string_view::npos
+                    ? FindByName(root, nameOrPath)
+                    : FindPath(root, nameOrPath.substr(0, slash), nameOrPath.substr(slash + 1));
             if (f) return f;
         }
     }
@@ -87,13 +92,21 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
-void Destroy(Object* obj, float delaySeconds) { World::Get().RequestDestroy(obj, delaySeconds); }
-void DestroyImmediate(Object* obj) { World::Get().DestroyNow(obj); }
+void Destroy(Object* obj, float delaySeconds) {
+    World::Get().RequestDestroy(obj, delaySeconds);
+}
+void DestroyImmediate(Object* obj) {
+    World::Get().DestroyNow(obj);
+}
 void DontDestroyOnLoad(GameObject* go) {
     if (go) World::Get().MoveToDontDestroy(go);
 }
 
-BuildScope::BuildScope() { World::Get().OpenBuildScope(); }
-BuildScope::~BuildScope() { World::Get().CloseBuildScope(); }
+BuildScope::BuildScope() {
+    World::Get().OpenBuildScope();
+}
+BuildScope::~BuildScope() {
+    World::Get().CloseBuildScope();
+}
 
 }  // namespace eng

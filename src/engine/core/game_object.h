@@ -16,7 +16,7 @@ namespace eng {
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     /// Creates an object under `parent` (or as a root of the scene being built, else of the
     /// active scene). `ui` gives it a RectTransform. Outside a build scope its components'
     /// Awake and OnEnable run as they are added.
@@ -69,8 +69,7 @@ public:
         if (!includeInactive && !activeInHierarchy()) return nullptr;
         if (auto* p = GetComponent<T>()) return p;
         for (Transform* child : transform_->children())
-            if (auto* p = child->gameObject()->GetComponentInChildren<T>(includeInactive))
-                return p;
+            if (auto* p = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return p;
         return nullptr;
     }
     template <class T>
@@ -93,7 +92,7 @@ public:
     /// Active objects carrying the tag.
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-private:
+  private:
     friend class World;
     friend class Transform;
     GameObject() = default;
@@ -135,7 +134,7 @@ void DontDestroyOnLoad(GameObject* go);
 /// hierarchy gets Awake and OnEnable, parents before children. Scene builders and template
 /// factories build inside one, as a stored scene would be deserialised.
 class BuildScope {
-public:
+  public:
     BuildScope();
     ~BuildScope();
     BuildScope(const BuildScope&) = delete;

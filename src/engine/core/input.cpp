@@ -18,7 +18,9 @@ InputState& S() {
     static InputState s;
     return s;
 }
-Vec2 Flip(Vec2 window) { return {window.x, float(Screen::height()) - window.y}; }
+Vec2 Flip(Vec2 window) {
+    return {window.x, float(Screen::height()) - window.y};
+}
 }  // namespace
 
 int Input::touchCount() {
@@ -26,14 +28,28 @@ int Input::touchCount() {
     if (s.explicitTouches >= 0) return s.explicitTouches;
     return s.pointer.held ? 1 : 0;
 }
-Vec2 Input::mousePosition() { return S().pointer.position; }
-bool Input::GetMouseButton(int button) { return button == 0 && S().pointer.held; }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && S().pointer.down; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && S().pointer.up; }
-bool Input::GetKeyDown(Key key) { return S().keysDown.count(key) != 0; }
-const PointerFrame& Input::pointer() { return S().pointer; }
+Vec2 Input::mousePosition() {
+    return S().pointer.position;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && S().pointer.held;
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && S().pointer.down;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && S().pointer.up;
+}
+bool Input::GetKeyDown(Key key) {
+    return S().keysDown.count(key) != 0;
+}
+const PointerFrame& Input::pointer() {
+    return S().pointer;
+}
 
-void Input::Queue(const InputEvent& e) { S().queue.push_back(e); }
+void Input::Queue(const InputEvent& e) {
+    S().queue.push_back(e);
+}
 
 void Input::Poll() {
     InputState& s = S();
@@ -72,6 +88,8 @@ void Input::Poll() {
     p.moved = !(p.position == p.previous);
 }
 
-void Input::Reset() { S() = InputState{}; }
+void Input::Reset() {
+    S() = InputState{};
+}
 
 }  // namespace eng

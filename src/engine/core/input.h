@@ -27,14 +27,14 @@ struct InputEvent {
 struct PointerFrame {
     Vec2 position;
     Vec2 previous;
-    bool down = false;     // pressed this frame
-    bool up = false;       // released this frame
-    bool held = false;     // pressed now (after this frame's events)
+    bool down = false;  // pressed this frame
+    bool up = false;    // released this frame
+    bool held = false;  // pressed now (after this frame's events)
     bool moved = false;
 };
 
 class Input {
-public:
+  public:
     /// Fingers on the screen (the mouse button counts as one).
     static int touchCount();
     static Vec2 mousePosition();

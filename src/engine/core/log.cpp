@@ -18,9 +18,15 @@ LogState& State() {
 }
 }  // namespace
 
-void Debug::Log(std::string_view text) { Write(LogLevel::Log, text); }
-void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
+void Debug::Log(std::string_view text) {
+    Write(LogLevel::Log, text);
+}
+void Debug::LogWarning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Debug::LogError(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Debug::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
@@ -35,14 +41,22 @@ void Debug::Write(LogLevel level, std::string_view text) {
     if (s.capture) s.lines.push_back({level, std::string(text)});
 }
 
-void Debug::SetEnabled(bool on) { State().enabled = on; }
-bool Debug::Enabled() { return State().enabled; }
-void Debug::SetEcho(bool on) { State().echo = on; }
+void Debug::SetEnabled(bool on) {
+    State().enabled = on;
+}
+bool Debug::Enabled() {
+    return State().enabled;
+}
+void Debug::SetEcho(bool on) {
+    State().echo = on;
+}
 void Debug::SetCapture(bool on) {
     State().capture = on;
     if (!on) State().lines.clear();
 }
-void Debug::SetCaptureWhileDisabled(bool on) { State().captureWhileDisabled = on; }
+void Debug::SetCaptureWhileDisabled(bool on) {
+    State().captureWhileDisabled = on;
+}
 std::vector<LogLine> Debug::TakeCaptured() {
     std::vector<LogLine> out;
     out.swap(State().lines);
@@ -51,9 +65,12 @@ std::vector<LogLine> Debug::TakeCaptured() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Log: return "log";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Log:
+            return "log";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "log";
 }

@@ -18,7 +18,7 @@ struct LogLine {
 /// `Debug::Log` and friends. Lines go to stderr when echo is on and to the capture when a capture
 /// is on. `Debug::SetEnabled(false)` drops every line (the first scene turns logging off).
 class Debug {
-public:
+  public:
     static void Log(std::string_view text);
     static void LogWarning(std::string_view text);
     static void LogError(std::string_view text);

@@ -19,7 +19,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 uint64_t Next() {
     uint64_t* s = St().s;
     uint64_t result = Rotl(s[1] * 5, 7) * 9;
@@ -46,7 +48,9 @@ uint64_t Random::InitFromClock() {
     return seed;
 }
 
-uint64_t Random::seed() { return St().seed; }
+uint64_t Random::seed() {
+    return St().seed;
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -54,7 +58,9 @@ int Random::Range(int min, int max) {
     return int(int64_t(min) + int64_t(Next() % span));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 float Random::value() {
     // 24 random bits over 2^24 − 1, so both 0 and 1 can come out.

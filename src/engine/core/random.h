@@ -7,7 +7,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     static void InitState(uint64_t seed);
     /// Seeds from the clock; returns the seed used.
     static uint64_t InitFromClock();

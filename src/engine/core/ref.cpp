@@ -53,9 +53,13 @@ Object* ObjectTable::Get(ObjectId id) {
     return s.generation == id.generation ? s.obj : nullptr;
 }
 
-size_t ObjectTable::LiveCount() { return T().live; }
+size_t ObjectTable::LiveCount() {
+    return T().live;
+}
 
 Object::Object() : id_(ObjectTable::Add(this)) {}
-Object::~Object() { ObjectTable::Remove(id_); }
+Object::~Object() {
+    ObjectTable::Remove(id_);
+}
 
 }  // namespace eng

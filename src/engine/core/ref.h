@@ -21,7 +21,7 @@ struct ObjectId {
 /// The table every live engine object is registered in. A slot's generation changes when its
 /// object dies, so old handles stop resolving.
 class ObjectTable {
-public:
+  public:
     static ObjectId Add(Object* obj);
     static void Remove(ObjectId id);
     static Object* Get(ObjectId id);
@@ -30,7 +30,7 @@ public:
 
 /// Base of everything a handle can point at (game objects and components).
 class Object {
-public:
+  public:
     Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -42,7 +42,7 @@ public:
     /// True once `Destroy` has been asked for (the object still lives until the end of frame).
     bool IsDestroyPending() const { return destroyPending_; }
 
-private:
+  private:
     friend class World;
     ObjectId id_;
     bool destroyPending_ = false;
@@ -51,7 +51,7 @@ private:
 /// A weak handle to an engine object of type T.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
     Ref(T* p) : id_(p ? static_cast<const Object*>(p)->id() : ObjectId{}) {}  // NOLINT
@@ -76,7 +76,7 @@ public:
     ObjectId id() const { return id_; }
     void reset() { id_ = {}; }
 
-private:
+  private:
     ObjectId id_;
 };
 

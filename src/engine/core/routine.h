@@ -21,7 +21,7 @@ struct RoutineWait {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -37,9 +37,9 @@ public:
         void unhandled_exception();
 
         RoutineWait wait;
-        promise_type* root = this;        // the outermost routine of a nested chain
-        promise_type* current = this;     // (on the root) the innermost routine running
-        std::coroutine_handle<> parent;   // the routine awaiting this one, if nested
+        promise_type* root = this;       // the outermost routine of a nested chain
+        promise_type* current = this;    // (on the root) the innermost routine running
+        std::coroutine_handle<> parent;  // the routine awaiting this one, if nested
         bool done = false;
     };
     using Handle = std::coroutine_handle<promise_type>;
@@ -67,7 +67,7 @@ public:
     std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept;
     void await_resume() const noexcept {}
 
-private:
+  private:
     void Destroy() {
         if (handle_) handle_.destroy();
         handle_ = {};

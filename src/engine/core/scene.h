@@ -14,14 +14,14 @@ namespace eng {
 class GameObject;
 
 class Scene {
-public:
+  public:
     const std::string& name() const { return name_; }
     /// Root objects in sibling order.
     const std::vector<GameObject*>& GetRootGameObjects() const { return roots_; }
     bool isLoaded() const { return loaded_; }
     int handle() const { return handle_; }
 
-private:
+  private:
     friend class World;
     friend class SceneManager;
     std::string name_;
@@ -34,7 +34,7 @@ enum class LoadSceneMode { Single };
 
 /// Progress of an asynchronous scene load.
 class AsyncOperation {
-public:
+  public:
     bool isDone = false;
     float progress = 0;
     /// While false, the load stops at 0.9 and the scene is not switched.
@@ -45,7 +45,7 @@ public:
 using SceneBuilder = std::function<void()>;
 
 class SceneManager {
-public:
+  public:
     /// Registers the code that builds a scene's objects (run inside a build scope).
     static void Register(const std::string& name, SceneBuilder builder);
     static bool IsRegistered(const std::string& name);
@@ -53,7 +53,8 @@ public:
     /// across loads), the new scene is built and awoken, then `activeSceneChanged` and
     /// `sceneLoaded` are raised. An unknown name is logged and ignored.
     static void LoadScene(const std::string& name);
-    /// Completes on a later frame than a synchronous load would.
+    /// Completes at the end of the second frame after the request: later than a synchronous
+    /// load would.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     /// Loads now (used for the first scene and by tests between frames).
     static void LoadSceneNow(const std::string& name);

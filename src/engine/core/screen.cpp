@@ -16,10 +16,18 @@ ScreenState& S() {
 }
 }  // namespace
 
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
-Rect Screen::safeArea() { return S().customSafe ? S().safe : Rect(0, 0, float(S().width), float(S().height)); }
-float Screen::dpi() { return S().dpi; }
+int Screen::width() {
+    return S().width;
+}
+int Screen::height() {
+    return S().height;
+}
+Rect Screen::safeArea() {
+    return S().customSafe ? S().safe : Rect(0, 0, float(S().width), float(S().height));
+}
+float Screen::dpi() {
+    return S().dpi;
+}
 void Screen::Set(int w, int h) {
     S().width = w;
     S().height = h;
@@ -28,7 +36,11 @@ void Screen::SetSafeArea(Rect pixels) {
     S().safe = pixels;
     S().customSafe = true;
 }
-void Screen::SetDpi(float dpi) { S().dpi = dpi; }
-void Screen::Reset() { S() = ScreenState{}; }
+void Screen::SetDpi(float dpi) {
+    S().dpi = dpi;
+}
+void Screen::Reset() {
+    S() = ScreenState{};
+}
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 namespace eng {
 
 class Screen {
-public:
+  public:
     /// Pixels.
     static int width();
     static int height();

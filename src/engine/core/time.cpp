@@ -22,20 +22,48 @@ TimeState& S() {
 }
 }  // namespace
 
-float Time::deltaTime() { return S().delta; }
-float Time::unscaledDeltaTime() { return S().unscaledDelta; }
-float Time::timeScale() { return S().timeScale; }
-void Time::SetTimeScale(float scale) { S().timeScale = std::max(0.0f, scale); }
-float Time::time() { return float(S().time); }
-double Time::timeAsDouble() { return S().time; }
-float Time::realtimeSinceStartup() { return float(S().realtime); }
-double Time::realtimeAsDouble() { return S().realtime; }
-float Time::unscaledTime() { return float(S().unscaledTime); }
-uint64_t Time::frameCount() { return S().frame; }
-float Time::maximumDeltaTime() { return S().maxDelta; }
-void Time::SetMaximumDeltaTime(float seconds) { S().maxDelta = std::max(0.0f, seconds); }
-int Time::targetFrameRate() { return S().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
+float Time::deltaTime() {
+    return S().delta;
+}
+float Time::unscaledDeltaTime() {
+    return S().unscaledDelta;
+}
+float Time::timeScale() {
+    return S().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    S().timeScale = std::max(0.0f, scale);
+}
+float Time::time() {
+    return float(S().time);
+}
+double Time::timeAsDouble() {
+    return S().time;
+}
+float Time::realtimeSinceStartup() {
+    return float(S().realtime);
+}
+double Time::realtimeAsDouble() {
+    return S().realtime;
+}
+float Time::unscaledTime() {
+    return float(S().unscaledTime);
+}
+uint64_t Time::frameCount() {
+    return S().frame;
+}
+float Time::maximumDeltaTime() {
+    return S().maxDelta;
+}
+void Time::SetMaximumDeltaTime(float seconds) {
+    S().maxDelta = std::max(0.0f, seconds);
+}
+int Time::targetFrameRate() {
+    return S().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    S().targetFrameRate = fps;
+}
 
 void Time::BeginFrame(double realSeconds) {
     TimeState& s = S();
@@ -48,6 +76,8 @@ void Time::BeginFrame(double realSeconds) {
     s.realtime += realSeconds;
 }
 
-void Time::Reset() { S() = TimeState{}; }
+void Time::Reset() {
+    S() = TimeState{};
+}
 
 }  // namespace eng

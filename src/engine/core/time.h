@@ -6,7 +6,7 @@
 namespace eng {
 
 class Time {
-public:
+  public:
     /// Scaled seconds of this frame: min(frame, maximumDeltaTime) × timeScale.
     static float deltaTime();
     /// Real seconds of this frame.

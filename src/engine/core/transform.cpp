@@ -25,7 +25,9 @@ Pose2D LocalPose(Vec3 pos, float rotZ, Vec3 scale) {
     p.scale = scale;
     return p;
 }
-float SafeDiv(float a, float b) { return std::fabs(b) < 1e-12f ? 0.0f : a / b; }
+float SafeDiv(float a, float b) {
+    return std::fabs(b) < 1e-12f ? 0.0f : a / b;
+}
 }  // namespace
 
 Vec3 Pose2D::Apply(Vec3 p) const {
@@ -56,21 +58,31 @@ Pose2D Transform::WorldPose() const {
     return w;
 }
 
-Vec3 Transform::position() const { return WorldPose().origin; }
+Vec3 Transform::position() const {
+    return WorldPose().origin;
+}
 
 void Transform::SetPosition(Vec3 world) {
     SetLocalPosition(parent_ ? parent_->WorldPose().Inverse(world) : world);
 }
 
-float Transform::eulerZ() const { return WorldPose().rotationZ; }
+float Transform::eulerZ() const {
+    return WorldPose().rotationZ;
+}
 
 void Transform::SetEulerZ(float degrees) {
     localEulerZ_ = parent_ ? degrees - parent_->eulerZ() : degrees;
 }
 
-Vec3 Transform::lossyScale() const { return WorldPose().scale; }
-Vec3 Transform::TransformPoint(Vec3 local) const { return WorldPose().Apply(local); }
-Vec3 Transform::InverseTransformPoint(Vec3 world) const { return WorldPose().Inverse(world); }
+Vec3 Transform::lossyScale() const {
+    return WorldPose().scale;
+}
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    return WorldPose().Apply(local);
+}
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    return WorldPose().Inverse(world);
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= int(children_.size())) return nullptr;
@@ -164,8 +176,12 @@ void Transform::SetSiblingIndex(int index) {
     World::Get().AddRoot(s, go, std::max(0, index));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* t = this;
@@ -188,7 +204,9 @@ Transform* Transform::Find(std::string_view path) const {
 
 // ---- RectTransform ----
 
-Vec2 RectTransform::offsetMin() const { return anchoredPosition - Vec2::Scale(sizeDelta, pivot); }
+Vec2 RectTransform::offsetMin() const {
+    return anchoredPosition - Vec2::Scale(sizeDelta, pivot);
+}
 
 Vec2 RectTransform::offsetMax() const {
     return anchoredPosition + Vec2::Scale(sizeDelta, Vec2(1 - pivot.x, 1 - pivot.y));

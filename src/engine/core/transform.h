@@ -25,7 +25,7 @@ struct Pose2D {
 /// Position with z, z-rotation in degrees and scale; parent, children and sibling index.
 /// Local position is in the parent's units (world units, or canvas units under a canvas).
 class Transform : public Component {
-public:
+  public:
     Transform() = default;
 
     Vec3 localPosition() const { return LocalPositionImpl(); }
@@ -63,12 +63,12 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
     Transform* root();
 
-protected:
+  protected:
     virtual Vec3 LocalPositionImpl() const { return localPosition_; }
     virtual void SetLocalPositionImpl(Vec3 p) { localPosition_ = p; }
     Vec3 localPosition_;
 
-private:
+  private:
     friend class World;
     float localEulerZ_ = 0;
     Vec3 localScale_ = Vec3::One();
@@ -79,7 +79,7 @@ private:
 /// The UI transform: anchors and pivot against the parent's rectangle, an anchored position and
 /// a size delta, all in canvas units. Its local position follows from those.
 class RectTransform : public Transform {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -102,7 +102,7 @@ public:
     /// World (screen for an overlay canvas) corners: lower-left, upper-right.
     Rect WorldRect() const;
 
-protected:
+  protected:
     Vec3 LocalPositionImpl() const override;
     void SetLocalPositionImpl(Vec3 p) override;
 };

@@ -62,7 +62,8 @@ GameObject* World::NewGameObject(std::string name, Transform* parent, bool ui) {
     g->ui_ = ui;
     g->ownerIndex_ = owned_.size();
     owned_.push_back(std::move(go));
-    std::unique_ptr<Transform> t = ui ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
+    std::unique_ptr<Transform> t =
+        ui ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
     g->transform_ = t.get();
     t->gameObject_ = g;
     g->components_.push_back(std::move(t));
@@ -174,7 +175,9 @@ void World::DisableComponent(Component* c) {
     }
 }
 
-void World::OpenBuildScope() { ++buildDepth_; }
+void World::OpenBuildScope() {
+    ++buildDepth_;
+}
 
 void World::CloseBuildScope() {
     if (buildDepth_ == 0) return;
@@ -225,7 +228,8 @@ void World::RunDestroys() {
             d.remaining -= dt;
             if (d.remaining <= 1e-6) due.push_back(d);
         }
-        std::erase_if(delayedDestroys_, [](const Delayed& d) { return d.remaining <= 1e-6 || !d.obj; });
+        std::erase_if(delayedDestroys_,
+                      [](const Delayed& d) { return d.remaining <= 1e-6 || !d.obj; });
         for (auto& d : due)
             if (Object* o = d.obj.get()) RequestDestroy(o, 0);
     }
@@ -374,8 +378,7 @@ void World::RunLateUpdates() {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy())
-            c->LateUpdate();
+        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy()) c->LateUpdate();
     }
 }
 

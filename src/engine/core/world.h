@@ -24,7 +24,7 @@ inline std::vector<Ref<Component>> ComponentRefs(const GameObject* go) {
 }
 
 class World {
-public:
+  public:
     static World& Get();
     /// Destroys every object (with OnDisable/OnDestroy) and forgets scenes, builders, hooks,
     /// routines and messages: a fresh engine.
@@ -86,7 +86,7 @@ public:
     /// Every scene the finders look in: the active one, then the kept-across-loads one.
     std::vector<Scene*> LoadedScenes();
 
-private:
+  private:
     World();
     void DestroyTree(GameObject* go);
     void FreeTree(GameObject* go);

@@ -43,7 +43,9 @@ void World::MoveToDontDestroy(GameObject* go) {
     AddRoot(&dontDestroy_, go);
 }
 
-void World::RegisterScene(const std::string& name, SceneBuilder b) { builders_[name] = std::move(b); }
+void World::RegisterScene(const std::string& name, SceneBuilder b) {
+    builders_[name] = std::move(b);
+}
 
 void World::RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op) {
     if (!HasScene(name)) {
@@ -61,8 +63,9 @@ void World::RunPendingSceneLoad() {
     for (size_t i = 0; i < pending.size(); ++i) {
         PendingLoad& p = pending[i];
         if (p.op) {
-            // Asynchronous: never in the frame it was asked for.
-            if (frame <= p.requestFrame || !p.op->allowSceneActivation) {
+            // Asynchronous: at the end of the second frame after the request, so always later
+            // than a synchronous load asked for at the same moment.
+            if (frame < p.requestFrame + 2 || !p.op->allowSceneActivation) {
                 p.op->progress = 0.9f;
                 pendingLoads_.push_back(std::move(p));
                 continue;
@@ -126,14 +129,16 @@ void World::DeliverMessages() {
     for (auto& m : batch) {
         GameObject* go = GameObject::Find(m.object);
         if (!go) {
-            Debug::LogWarning("SendMessage " + m.method + ": no active object named '" + m.object + "'");
+            Debug::LogWarning("SendMessage " + m.method + ": no active object named '" + m.object +
+                              "'");
             continue;
         }
         bool handled = false;
         std::vector<Ref<Component>> comps = ComponentRefs(go);
         for (auto& rc : comps)
             if (Component* c = rc.get()) handled = c->ReceiveMessage(m.method, m.text) || handled;
-        if (!handled) Debug::LogWarning("SendMessage " + m.method + " has no receiver on '" + m.object + "'");
+        if (!handled)
+            Debug::LogWarning("SendMessage " + m.method + " has no receiver on '" + m.object + "'");
     }
 }
 
@@ -142,8 +147,12 @@ void World::DeliverMessages() {
 void SceneManager::Register(const std::string& name, SceneBuilder builder) {
     World::Get().RegisterScene(name, std::move(builder));
 }
-bool SceneManager::IsRegistered(const std::string& name) { return World::Get().HasScene(name); }
-void SceneManager::LoadScene(const std::string& name) { World::Get().RequestLoad(name, nullptr); }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return World::Get().HasScene(name);
+}
+void SceneManager::LoadScene(const std::string& name) {
+    World::Get().RequestLoad(name, nullptr);
+}
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
     if (!World::Get().HasScene(name)) {
@@ -153,16 +162,27 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     World::Get().RequestLoad(name, op);
     return op;
 }
-void SceneManager::LoadSceneNow(const std::string& name) { World::Get().LoadNow(name); }
-Scene* SceneManager::GetActiveScene() { return World::Get().ActiveScene(); }
-Scene* SceneManager::DontDestroyScene() { return World::Get().DontDestroyScene(); }
-Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() { return World::Get().sceneLoaded; }
-Event<Scene*, Scene*>& SceneManager::activeSceneChanged() { return World::Get().activeSceneChanged; }
+void SceneManager::LoadSceneNow(const std::string& name) {
+    World::Get().LoadNow(name);
+}
+Scene* SceneManager::GetActiveScene() {
+    return World::Get().ActiveScene();
+}
+Scene* SceneManager::DontDestroyScene() {
+    return World::Get().DontDestroyScene();
+}
+Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() {
+    return World::Get().sceneLoaded;
+}
+Event<Scene*, Scene*>& SceneManager::activeSceneChanged() {
+    return World::Get().activeSceneChanged;
+}
 void SceneManager::AddStartupHook(std::function<void()> hook) {
     World::Get().startupHooks.push_back(std::move(hook));
 }
 
-void SendMessage(const std::string& objectName, const std::string& method, const std::string& text) {
+void SendMessage(const std::string& objectName, const std::string& method,
+                 const std::string& text) {
     World::Get().QueueMessage(objectName, method, text);
 }
 
