@@ -1,6 +1,18 @@
-// Fruit Stack entry point.
-#include "app/lib/asset_paths.h"
+// Fruit Stack entry point: parse the command line and run.
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main(int, char** argv) {
-    return app::FindAssetsFolder(argv[0]) ? 0 : 1;
+#include "app/lib/app.h"
+#include "app/lib/options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    app::Options options;
+    app::ParseResult parsed = app::ParseCommandLine(args, options);
+    if (!parsed.run) {
+        (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << "\n";
+        return parsed.exitCode;
+    }
+    return app::Run(options, argv[0], std::cout, std::cerr);
 }

@@ -1,0 +1,52 @@
+// Command line parsing with CLI11.
+#include "app/lib/options.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+
+namespace app {
+
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    auto r1 = std::from_chars(text.data(), text.data() + x, w);
+    auto r2 = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+    if (r1.ec != std::errc() || r1.ptr != text.data() + x) return false;
+    if (r2.ec != std::errc() || r2.ptr != text.data() + text.size()) return false;
+    if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out) {
+    CLI::App cli{"Fruit Stack: a triple-tile matching puzzle", "fruitstack"};
+    Options o;
+    std::string screen;
+    uint64_t seed = 0;
+    cli.add_flag("--headless", o.headless, "No window and no audio device; frames of 1/60 s");
+    cli.add_flag("--demo", o.demo, "Run the engine demo scene and print what it did");
+    cli.add_option("--data-dir", o.dataDir, "Folder of the preference store");
+    cli.add_option("--assets", o.assetsOverlay, "Overlay folder searched before assets/");
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source");
+    cli.add_flag("--log", o.log, "Keep the debug log on and echo it to stderr");
+    cli.add_option("--screen", screen, "Virtual screen size in pixels, WxH");
+    cli.add_option("--frames", o.frames, "Headless: frames to run")->check(CLI::NonNegativeNumber);
+
+    std::vector<std::string> rev(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
+    try {
+        cli.parse(rev);
+    } catch (const CLI::CallForHelp&) {
+        return {false, 0, cli.help()};
+    } catch (const CLI::ParseError& e) {
+        return {false, 2, std::string("fruitstack: ") + e.what() + "\nRun with --help for usage."};
+    }
+    if (!screen.empty() && !ParseScreenSize(screen, o.screenWidth, o.screenHeight))
+        return {false, 2, "fruitstack: --screen wants WxH in pixels, e.g. 1080x1920"};
+    if (seedOpt->count() > 0) o.seed = seed;
+    out = o;
+    return {true, 0, {}};
+}
+
+}  // namespace app

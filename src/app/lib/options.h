@@ -1,0 +1,35 @@
+// The command line of the fruitstack executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool demo = false;
+    std::string dataDir;        // empty: the default data folder
+    std::string assetsOverlay;  // empty: none
+    std::optional<uint64_t> seed;
+    bool log = false;
+    int screenWidth = 1080;   // pixels
+    int screenHeight = 1920;  // pixels
+    int frames = -1;          // headless: frames to run; -1 = the demo's own length
+};
+
+/// What parsing decided.
+struct ParseResult {
+    bool run = false;     // go on and run with the options
+    int exitCode = 0;     // otherwise exit with this (0 for --help, 2 for a bad command line)
+    std::string message;  // for stdout (help) or stderr (error)
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out);
+
+/// "1080x1920" → width and height; false for anything else.
+bool ParseScreenSize(const std::string& text, int& width, int& height);
+
+}  // namespace app
