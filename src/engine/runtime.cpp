@@ -1,6 +1,8 @@
 // One engine frame in its fixed order, and the reset of every module between sessions.
 #include "engine/runtime.h"
 
+#include "engine/anim/ui_animations.h"
+#include "engine/anim/ui_animator.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -44,6 +46,8 @@ void Runtime::ResetEngine() {
     EventSystem::Reset();
     Audio::Reset();
     Device::Reset();
+    UIAnimator::Reset();
+    UIAnimations::Reset();
     SortingLayers::Reset();
     Resources::Reset();
     Prefs::Reset();

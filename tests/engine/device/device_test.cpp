@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/device/application.h"
@@ -27,6 +29,33 @@ class DeviceTest : public ::testing::Test {
             if (l.text.find(part) != std::string::npos) return true;
         return false;
     }
+};
+
+// Puts environment variables back as they were when the test ends.
+class EnvGuard {
+  public:
+    explicit EnvGuard(std::vector<std::string> names) {
+        for (std::string& n : names) {
+            const char* v = std::getenv(n.c_str());
+            saved_.push_back({n, v != nullptr, v ? v : ""});
+        }
+    }
+    ~EnvGuard() {
+        for (const Saved& s : saved_) {
+            if (s.set)
+                setenv(s.name.c_str(), s.value.c_str(), 1);
+            else
+                unsetenv(s.name.c_str());
+        }
+    }
+
+  private:
+    struct Saved {
+        std::string name;
+        bool set;
+        std::string value;
+    };
+    std::vector<Saved> saved_;
 };
 
 struct LocaleCase {
@@ -67,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"_VN", SystemLanguage::Unknown}, LocaleCase{"xx_YY", SystemLanguage::Unknown}));
 
 TEST(LocaleEnvironment, FollowsPosixPrecedence) {
+    EnvGuard guard({"LC_ALL", "LC_MESSAGES", "LANG"});
     setenv("LC_ALL", "", 1);
     setenv("LC_MESSAGES", "ja_JP.UTF-8", 1);
     setenv("LANG", "vi_VN.UTF-8", 1);
@@ -199,11 +229,14 @@ TEST_F(DeviceTest, ApplicationStateAndReset) {
 }
 
 TEST(ApplicationDataPath, FollowsXdgDataHome) {
+    EnvGuard guard({"XDG_DATA_HOME", "HOME"});
     setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
     Application::Reset();
     EXPECT_EQ(Application::persistentDataPath(), "/tmp/xdg-test/fruitstack");
     unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "/home/tester", 1);
     Application::Reset();
+    EXPECT_EQ(Application::persistentDataPath(), "/home/tester/.local/share/fruitstack");
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// Reading a view animation from its JSON preset form (the format is in docs/PRESETS.md).
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/anim/ui_animation.h"
+
+namespace eng {
+
+/// Reads an animation from a preset document. A missing field keeps its default; an ill-typed
+/// or out-of-range field, an unknown key or an unknown name is logged (naming `source`) and
+/// takes its default. Returns false, with a log line, when the document is not an object.
+bool UIAnimationFromJson(const nlohmann::json& doc, const std::string& source, UIAnimation& out);
+
+}  // namespace eng
