@@ -17,6 +17,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/ui.h"
 
 namespace eng {
 namespace {
@@ -43,7 +44,7 @@ void Runtime::ResetEngine() {
     World::Reset();
     tween::Reset();
     Physics2D::Reset();
-    EventSystem::Reset();
+    ui::Reset();
     Audio::Reset();
     Device::Reset();
     UIAnimator::Reset();
