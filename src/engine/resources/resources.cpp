@@ -1,0 +1,451 @@
+// Resource lookup (overlay first), the per-type readers and caches, folder listings and the
+// template registry.
+#include "engine/resources/resources.h"
+
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/resources/asset_readers.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Namespace-scope lists: their arrays live as long as the program.
+using Extensions = std::initializer_list<std::string_view>;
+const Extensions kSpriteExt = {".png"};
+const Extensions kAudioExt = {".wav", ".ogg", ".mp3"};
+const Extensions kJsonExt = {".json"};
+const Extensions kFontExt = {".ttf", ".otf"};
+const Extensions kTextExt = {".txt", ".json"};
+
+template <class T>
+using Cache = std::map<fs::path, std::shared_ptr<const T>>;
+
+struct ResourcesState {
+    Resources::RootFolders roots;
+    Cache<Sprite> sprites;
+    Cache<AudioClip> clips;
+    Cache<nlohmann::json> json;
+    Cache<Font> fonts;
+    Cache<std::string> texts;
+    std::map<std::string, Template, std::less<>> templates;
+    std::map<std::string, TemplateLoader, std::less<>> loaders;
+    std::map<std::string, Template, std::less<>> loaded;  // built by loaders, kept per path
+
+    void ClearAssets() {
+        sprites.clear();
+        clips.clear();
+        json.clear();
+        fonts.clear();
+        texts.clear();
+        loaded.clear();
+    }
+};
+
+ResourcesState& State() {
+    static ResourcesState s;
+    return s;
+}
+
+/// Cleans a resource path into "a/b/c": "." and empty parts are dropped. Refuses absolute
+/// paths, '\', NUL and "..", since paths come from data files and must stay under the roots.
+bool Normalize(std::string_view in, bool allowEmpty, std::string* out, std::string* why) {
+    out->clear();
+    if (!in.empty() && in.front() == '/') return *why = "absolute path", false;
+    if (in.find('\\') != std::string_view::npos) return *why = "'\\' in path", false;
+    if (in.find('\0') != std::string_view::npos) return *why = "NUL in path", false;
+    size_t start = 0;
+    while (start <= in.size()) {
+        size_t end = in.find('/', start);
+        if (end == std::string_view::npos) end = in.size();
+        std::string_view part = in.substr(start, end - start);
+        if (part == "..") return *why = "'..' in path", false;
+        if (!part.empty() && part != ".") {
+            if (!out->empty()) out->push_back('/');
+            out->append(part);
+        }
+        start = end + 1;
+    }
+    if (out->empty() && !allowEmpty) return *why = "empty path", false;
+    return true;
+}
+
+std::string Quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+std::vector<fs::path> SearchRoots() {
+    const auto& r = State().roots;
+    std::vector<fs::path> out;
+    if (!r.overlay.empty()) out.push_back(r.overlay);
+    if (!r.base.empty()) out.push_back(r.base);
+    return out;
+}
+
+bool IsFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+bool HasExtension(std::string_view path, Extensions exts) {
+    for (auto e : exts)
+        if (path.size() > e.size() && path.substr(path.size() - e.size()) == e &&
+            path[path.size() - e.size() - 1] != '/')
+            return true;
+    return false;
+}
+
+struct Found {
+    fs::path file;
+    std::string path;  // resource path without extension
+};
+
+/// Overlay before base; in each root, `path` plus each extension in order, then `path` itself
+/// when it already ends in one of them.
+std::optional<Found> Resolve(const std::string& path, Extensions exts) {
+    const bool explicitExt = HasExtension(path, exts);
+    for (const auto& root : SearchRoots()) {
+        for (auto e : exts) {
+            fs::path f = root / (path + std::string(e));
+            if (IsFile(f)) return Found{f, path};
+        }
+        if (explicitExt && IsFile(root / path))
+            return Found{root / path, fs::path(path).replace_extension().generic_string()};
+    }
+    return std::nullopt;
+}
+
+std::string WhereLooked(Extensions exts) {
+    auto roots = SearchRoots();
+    if (roots.empty()) return "no asset root set";
+    std::string ext;
+    for (auto e : exts) ext += (ext.empty() ? "" : "/") + std::string(e);
+    std::string where;
+    for (const auto& r : roots) where += (where.empty() ? "" : " or ") + Quoted(r.string());
+    return "no " + ext + " file under " + where;
+}
+
+/// Normalises, resolves, returns the cached asset or reads it with `read` (which returns an
+/// error text or fills the asset).
+template <class T, class Read>
+std::shared_ptr<const T> LoadAsset(Cache<T>& cache, const char* kind, std::string_view request,
+                                   Extensions exts, Read read) {
+    std::string path, why;
+    if (!Normalize(request, false, &path, &why)) {
+        Debug::LogError(std::string("Resources: refusing ") + kind + " path " + Quoted(request) +
+                        " (" + why + ")");
+        return nullptr;
+    }
+    auto found = Resolve(path, exts);
+    if (!found) {
+        Debug::LogError(std::string("Resources: cannot find ") + kind + " " + Quoted(path) + " (" +
+                        WhereLooked(exts) + ")");
+        return nullptr;
+    }
+    if (auto it = cache.find(found->file); it != cache.end()) return it->second;
+    std::shared_ptr<const T> asset;
+    std::string error = read(*found, &asset);
+    if (!error.empty() || !asset) {
+        Debug::LogError(std::string("Resources: cannot load ") + kind + " " + Quoted(found->path) +
+                        " from " + Quoted(found->file.string()) + ": " + error);
+        return nullptr;
+    }
+    cache.emplace(found->file, asset);
+    return asset;
+}
+
+std::string ReadWhole(const fs::path& file, std::string* out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "cannot open it for reading";
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return "read error";
+    return {};
+}
+
+std::string ReadSprite(const Found& f, std::shared_ptr<const Sprite>* out) {
+    PngInfo info;
+    if (auto e = ReadPngInfo(f.file, &info); !e.empty()) return e;
+    auto s = std::make_shared<Sprite>();
+    s->path = f.path;
+    s->file = f.file;
+    s->width = info.width;
+    s->height = info.height;
+    *out = std::move(s);
+    return {};
+}
+
+/// An MP3 starts with an ID3 tag or an MPEG frame sync.
+std::string CheckMp3(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char b[3] = {};
+    in.read(reinterpret_cast<char*>(b), 3);
+    if (in.gcount() < 3) return "not an MP3 (too short)";
+    if (std::memcmp(b, "ID3", 3) == 0 || (b[0] == 0xff && (b[1] & 0xe0) == 0xe0)) return {};
+    return "not an MP3 (no ID3 tag or frame sync)";
+}
+
+std::string ReadClip(const Found& f, std::shared_ptr<const AudioClip>* out) {
+    AudioInfo info;
+    const std::string ext = f.file.extension().string();
+    std::string error = ext == ".wav"   ? ReadWavInfo(f.file, &info)
+                        : ext == ".ogg" ? ReadOggInfo(f.file, &info)
+                                        : CheckMp3(f.file);
+    if (!error.empty()) return error;
+    auto c = std::make_shared<AudioClip>();
+    c->name = fs::path(f.path).filename().string();
+    c->path = f.path;
+    c->file = f.file;
+    c->length = info.length;
+    c->frequency = info.frequency;
+    c->channels = info.channels;
+    *out = std::move(c);
+    return {};
+}
+
+std::string ReadJson(const Found& f, std::shared_ptr<const nlohmann::json>* out) {
+    std::string text;
+    if (auto e = ReadWhole(f.file, &text); !e.empty()) return e;
+    try {
+        *out = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
+    } catch (const nlohmann::json::exception& e) {
+        return e.what();  // names the line and column
+    }
+    return {};
+}
+
+std::string ReadFont(const Found& f, std::shared_ptr<const Font>* out) {
+    std::ifstream in(f.file, std::ios::binary);
+    unsigned char b[4] = {};
+    in.read(reinterpret_cast<char*>(b), 4);
+    // TrueType 1.0, OpenType with CFF outlines, Apple TrueType, a collection.
+    const bool font =
+        in.gcount() == 4 && (std::memcmp(b, "\0\1\0\0", 4) == 0 || std::memcmp(b, "OTTO", 4) == 0 ||
+                             std::memcmp(b, "true", 4) == 0 || std::memcmp(b, "ttcf", 4) == 0);
+    if (!font) return "not a TrueType or OpenType font";
+    auto font_ = std::make_shared<Font>();
+    font_->path = f.path;
+    font_->file = f.file;
+    *out = std::move(font_);
+    return {};
+}
+
+std::string ReadText(const Found& f, std::shared_ptr<const std::string>* out) {
+    auto text = std::make_shared<std::string>();
+    if (auto e = ReadWhole(f.file, text.get()); !e.empty()) return e;
+    *out = std::move(text);
+    return {};
+}
+
+/// Stems of the files with one of `exts` directly in `folder` of either root, sorted.
+std::set<std::string> ListStems(const char* kind, std::string_view request, Extensions exts,
+                                std::string* folder) {
+    std::set<std::string> stems;
+    std::string why;
+    if (!Normalize(request, true, folder, &why)) {
+        Debug::LogError(std::string("Resources: refusing ") + kind + " folder " + Quoted(request) +
+                        " (" + why + ")");
+        return stems;
+    }
+    bool anyFolder = false;
+    for (const auto& root : SearchRoots()) {
+        const fs::path dir = folder->empty() ? root : root / *folder;
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) continue;
+        anyFolder = true;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            const std::string name = it->path().filename().string();
+            for (auto e : exts) {
+                if (name.size() > e.size() &&
+                    name.compare(name.size() - e.size(), e.size(), e) == 0)
+                    stems.insert(name.substr(0, name.size() - e.size()));
+            }
+        }
+    }
+    if (!anyFolder)
+        Debug::LogWarning("Resources: no folder " + Quoted(*folder) + " for " + kind + "s (" +
+                          WhereLooked(exts) + ")");
+    return stems;
+}
+
+std::string Join(const std::string& folder, const std::string& stem) {
+    return folder.empty() ? stem : folder + "/" + stem;
+}
+
+}  // namespace
+
+void Resources::SetRoots(const fs::path& base, const fs::path& overlay) {
+    auto absolute = [](const fs::path& p) {
+        if (p.empty()) return p;
+        std::error_code ec;
+        fs::path a = fs::absolute(p, ec);
+        return (ec ? p : a).lexically_normal();
+    };
+    ResourcesState& s = State();
+    s.roots = {absolute(base), absolute(overlay)};
+    s.ClearAssets();
+    std::error_code ec;
+    if (!base.empty() && !fs::is_directory(s.roots.base, ec))
+        Debug::LogWarning("Resources: the asset folder " + Quoted(s.roots.base.string()) +
+                          " does not exist");
+    if (!overlay.empty() && !fs::is_directory(s.roots.overlay, ec))
+        Debug::LogWarning("Resources: the overlay folder " + Quoted(s.roots.overlay.string()) +
+                          " does not exist");
+}
+
+const Resources::RootFolders& Resources::Roots() {
+    return State().roots;
+}
+
+std::shared_ptr<const Sprite> Resources::LoadSprite(std::string_view path) {
+    return LoadAsset(State().sprites, "sprite", path, kSpriteExt, ReadSprite);
+}
+
+std::shared_ptr<const AudioClip> Resources::LoadAudioClip(std::string_view path) {
+    return LoadAsset(State().clips, "audio clip", path, kAudioExt, ReadClip);
+}
+
+std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view path) {
+    return LoadAsset(State().json, "JSON document", path, kJsonExt, ReadJson);
+}
+
+std::shared_ptr<const Font> Resources::LoadFont(std::string_view path) {
+    return LoadAsset(State().fonts, "font", path, kFontExt, ReadFont);
+}
+
+std::shared_ptr<const std::string> Resources::LoadText(std::string_view path) {
+    return LoadAsset(State().texts, "text", path, kTextExt, ReadText);
+}
+
+std::vector<std::shared_ptr<const Sprite>> Resources::LoadAllSprites(std::string_view folder) {
+    std::vector<std::shared_ptr<const Sprite>> out;
+    std::string dir;
+    for (const auto& stem : ListStems("sprite", folder, kSpriteExt, &dir))
+        if (auto s = LoadSprite(Join(dir, stem))) out.push_back(std::move(s));
+    return out;
+}
+
+std::vector<std::shared_ptr<const AudioClip>> Resources::LoadAllAudioClips(
+    std::string_view folder) {
+    std::vector<std::shared_ptr<const AudioClip>> out;
+    std::string dir;
+    for (const auto& stem : ListStems("audio clip", folder, kAudioExt, &dir))
+        if (auto c = LoadAudioClip(Join(dir, stem))) out.push_back(std::move(c));
+    return out;
+}
+
+std::vector<JsonAsset> Resources::LoadAllJson(std::string_view folder) {
+    std::vector<JsonAsset> out;
+    std::string dir;
+    for (const auto& stem : ListStems("JSON document", folder, kJsonExt, &dir)) {
+        std::string path = Join(dir, stem);
+        if (auto j = LoadJson(path)) out.push_back({stem, std::move(path), std::move(j)});
+    }
+    return out;
+}
+
+fs::path Resources::FindFile(std::string_view path, Extensions extensions) {
+    std::string clean, why;
+    if (!Normalize(path, false, &clean, &why)) return {};
+    auto found = Resolve(clean, extensions);
+    return found ? found->file : fs::path();
+}
+
+void Resources::UnloadUnusedAssets() {
+    auto prune = [](auto& cache) {
+        for (auto it = cache.begin(); it != cache.end();)
+            it = it->second.use_count() == 1 ? cache.erase(it) : std::next(it);
+    };
+    ResourcesState& s = State();
+    prune(s.sprites);
+    prune(s.clips);
+    prune(s.json);
+    prune(s.fonts);
+    prune(s.texts);
+}
+
+void Resources::RegisterTemplate(const std::string& path, TemplateFactory factory) {
+    std::string clean, why;
+    if (!Normalize(path, false, &clean, &why)) {
+        Debug::LogError("Resources: refusing template path " + Quoted(path) + " (" + why + ")");
+        return;
+    }
+    ResourcesState& s = State();
+    s.loaded.erase(clean);
+    if (factory)
+        s.templates.insert_or_assign(clean, Template(std::move(factory), clean));
+    else
+        s.templates.erase(clean);
+}
+
+void Resources::RegisterTemplateLoader(const std::string& prefix, TemplateLoader loader) {
+    ResourcesState& s = State();
+    s.loaders.insert_or_assign(prefix, std::move(loader));
+    s.loaded.clear();  // a new loader may claim paths another one answered
+}
+
+namespace {
+
+/// The registered loader with the longest prefix of `path`, or null.
+const TemplateLoader* FindLoader(const std::string& path) {
+    const TemplateLoader* best = nullptr;
+    size_t bestLength = 0;
+    for (const auto& [prefix, loader] : State().loaders) {
+        if (path.compare(0, prefix.size(), prefix) == 0 && (!best || prefix.size() > bestLength)) {
+            best = &loader;
+            bestLength = prefix.size();
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+Template Resources::LoadTemplate(std::string_view path) {
+    std::string clean, why;
+    if (!Normalize(path, false, &clean, &why)) {
+        Debug::LogError("Resources: refusing template path " + Quoted(path) + " (" + why + ")");
+        return {};
+    }
+    ResourcesState& s = State();
+    if (auto it = s.templates.find(clean); it != s.templates.end()) return it->second;
+    if (auto it = s.loaded.find(clean); it != s.loaded.end()) return it->second;
+    if (const TemplateLoader* loader = FindLoader(clean)) {
+        TemplateFactory factory;
+        try {
+            factory = (*loader)(clean);
+        } catch (const std::exception& e) {
+            Debug::LogError("Resources: loading template " + Quoted(clean) +
+                            " failed: " + e.what());
+            return {};
+        }
+        if (factory) {
+            Template t(std::move(factory), clean);
+            s.loaded.emplace(clean, t);
+            return t;
+        }
+    }
+    Debug::LogError("Resources: cannot find template " + Quoted(clean));
+    return {};
+}
+
+bool Resources::HasTemplate(std::string_view path) {
+    std::string clean, why;
+    if (!Normalize(path, false, &clean, &why)) return false;
+    return State().templates.count(clean) != 0 || FindLoader(clean) != nullptr;
+}
+
+void Resources::Reset() {
+    State() = ResourcesState{};
+}
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+// Assets by resource path under the asset root (with an optional overlay folder searched first):
+// sprites, audio clips, JSON documents, fonts and raw text, "all assets of a type in a folder",
+// and templates registered by path.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/resources/assets.h"
+#include "engine/resources/template.h"
+
+namespace eng {
+
+/// Turns a resource path into a template factory; an empty factory means "no such template".
+using TemplateLoader = std::function<TemplateFactory(const std::string& path)>;
+
+/// A JSON document found by `Resources::LoadAllJson`.
+struct JsonAsset {
+    std::string name;  ///< file stem
+    std::string path;  ///< resource path without extension
+    std::shared_ptr<const nlohmann::json> json;
+};
+
+/// Process-wide asset access. Resource paths are relative, use '/', and name a file without its
+/// extension ("Skin/0/fruits/7" finds Skin/0/fruits/7.png); a path that already ends in one of
+/// the type's extensions also resolves. Absolute paths, '\' and ".." are refused: paths come
+/// from data files. Extensions are matched in lower case. Loads are cached per file, so the
+/// same path gives the same shared asset. A missing or unreadable asset is one error line and a
+/// null result; nothing throws.
+class Resources {
+  public:
+    struct RootFolders {
+        std::filesystem::path base;     ///< the assets/ folder
+        std::filesystem::path overlay;  ///< searched first; empty when none
+    };
+
+    /// Sets the roots (made absolute) and forgets cached assets and templates built by loaders;
+    /// registrations stay.
+    static void SetRoots(const std::filesystem::path& base,
+                         const std::filesystem::path& overlay = {});
+    static const RootFolders& Roots();
+
+    /// `.png`; the size is read from the PNG header.
+    static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
+    /// `.wav`, `.ogg`, then `.mp3`; the length is read from WAV and Ogg headers.
+    static std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view path);
+    /// `.json`, parsed; a parse error is logged with its line and column.
+    static std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path);
+    /// `.ttf`, then `.otf`.
+    static std::shared_ptr<const Font> LoadFont(std::string_view path);
+    /// The raw bytes of a `.txt`, then `.json` file.
+    static std::shared_ptr<const std::string> LoadText(std::string_view path);
+
+    /// Every asset of the type directly in `folder` (not its subfolders) of both roots, the
+    /// overlay winning for the same name, sorted by file name (byte order). Files that fail to
+    /// load are logged and left out. An empty folder path is the root itself.
+    static std::vector<std::shared_ptr<const Sprite>> LoadAllSprites(std::string_view folder);
+    static std::vector<std::shared_ptr<const AudioClip>> LoadAllAudioClips(std::string_view folder);
+    static std::vector<JsonAsset> LoadAllJson(std::string_view folder);
+
+    /// The file a resource path resolves to with one of `extensions` (".png"), overlay first;
+    /// empty when there is none or the path is refused (quietly: for "is there a…" questions).
+    static std::filesystem::path FindFile(std::string_view path,
+                                          std::initializer_list<std::string_view> extensions);
+
+    /// Forgets cached assets that nobody else holds any more.
+    static void UnloadUnusedAssets();
+
+    /// Registers (or replaces) the template at an exact path; an empty factory unregisters it.
+    static void RegisterTemplate(const std::string& path, TemplateFactory factory);
+    /// A loader tried for paths starting with `prefix` when no exact registration exists (the
+    /// longest matching prefix wins). Its result is kept until `SetRoots` or `Reset`.
+    static void RegisterTemplateLoader(const std::string& prefix, TemplateLoader loader);
+    /// The template at `path`; an empty one, with an error logged, when none exists.
+    static Template LoadTemplate(std::string_view path);
+    /// Whether `LoadTemplate(path)` would find a registration or a loader (without running it).
+    static bool HasTemplate(std::string_view path);
+
+    /// Forgets caches, registrations, loaders and roots.
+    static void Reset();
+};
+
+}  // namespace eng
