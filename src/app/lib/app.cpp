@@ -1,11 +1,16 @@
-// Engine set-up from the command line, then the headless frame loop.
+// Engine set-up from the command line, then the demo or an automation script on the headless
+// frame loop.
 #include "app/lib/app.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
 #include <ostream>
 
 #include "app/lib/asset_paths.h"
 #include "app/lib/demo_scene.h"
+#include "automation/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -16,48 +21,80 @@
 namespace app {
 
 namespace {
+// Frames of exactly 1/60 s of real time, in every mode.
 constexpr double kFrameSeconds = 1.0 / 60.0;
-}
 
-int Run(const Options& options, const std::string& executablePath, std::ostream& out,
-        std::ostream& err) {
+/// Everything that does not depend on the mode. Returns false (after telling `err`) when the
+/// game cannot start.
+bool SetUpEngine(const Options& options, const std::string& executablePath, std::ostream& err,
+                 uint64_t& seed) {
     namespace fs = std::filesystem;
-    eng::HeadlessRunner runner(options.screenWidth, options.screenHeight, kFrameSeconds);
-
     eng::Debug::SetEnabled(true);
     eng::Debug::SetEcho(options.log);
-
-    uint64_t seed = options.seed ? *options.seed : eng::Random::InitFromClock();
+    seed = options.seed ? *options.seed : eng::Random::InitFromClock();
     if (options.seed) eng::Random::InitState(seed);
 
     auto assets = FindAssetsFolder(executablePath);
     if (!assets) {
         err << "fruitstack: cannot find the assets folder (looked beside " << executablePath
             << " and in the source tree)\n";
-        return 1;
+        return false;
     }
     eng::Resources::SetRoots(
         *assets, options.assetsOverlay.empty() ? fs::path() : fs::path(options.assetsOverlay));
     fs::path dataDir =
         options.dataDir.empty() ? eng::Prefs::DefaultFolder() : fs::path(options.dataDir);
     eng::Prefs::Open(dataDir);
+    return true;
+}
 
-    bool windowed = !options.headless;
-    if (windowed) {
+int RunScript(const Options& options, eng::HeadlessRunner& runner, std::ostream& out,
+              std::ostream& err) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (options.script != "-") {
+        file.open(options.script);
+        if (!file) {
+            err << "fruitstack: cannot read the script '" << options.script << "'\n";
+            return 2;
+        }
+        in = &file;
+    }
+    // The scene's own lines must not mix with the replies on standard output.
+    static std::ostream quiet(nullptr);
+    RegisterDemoScene(quiet);
+    runner.Boot(kDemoSceneName);
+    automation::ScriptRunner script(runner, automation::Hooks{});
+    script.Run(*in, out);
+    return 0;
+}
+
+int RunDemo(const Options& options, eng::HeadlessRunner& runner, uint64_t seed, std::ostream& out) {
+    if (!options.headless) {
         // The desktop window arrives with the presentation layer; until then the headless
         // platform runs and says so.
         out << "fruitstack: no window backend in this build yet; running headless\n";
     }
-
     RegisterDemoScene(out);
     runner.Boot(kDemoSceneName);
     int frames = options.frames >= 0 ? options.frames : DemoLengthFrames(kFrameSeconds);
     for (int i = 0; i < frames && !DemoFinished(); ++i) runner.Frames(1);
     out << "demo: ran " << eng::Time::frameCount() << " frames ("
         << eng::Time::realtimeSinceStartup() << " s), seed " << seed << "\n";
+    return 0;
+}
+}  // namespace
+
+int Run(const Options& options, const std::string& executablePath, std::ostream& out,
+        std::ostream& err) {
+    eng::HeadlessRunner runner(options.screenWidth, options.screenHeight, kFrameSeconds);
+    uint64_t seed = 0;
+    if (!SetUpEngine(options, executablePath, err, seed)) return 1;
+    int code = options.script.empty() ? RunDemo(options, runner, seed, out)
+                                      : RunScript(options, runner, out, err);
     eng::Prefs::Save();
     eng::Prefs::Close();
-    return 0;
+    return code;
 }
 
 }  // namespace app

@@ -32,6 +32,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out)
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source");
     cli.add_flag("--log", o.log, "Keep the debug log on and echo it to stderr");
     cli.add_option("--screen", screen, "Virtual screen size in pixels, WxH");
+    cli.add_option("--script", o.script, "Automation script (JSON Lines), - for standard input");
     cli.add_option("--frames", o.frames, "Headless: frames to run")->check(CLI::NonNegativeNumber);
 
     std::vector<std::string> rev(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));

@@ -18,6 +18,7 @@ struct Options {
     int screenWidth = 1080;   // pixels
     int screenHeight = 1920;  // pixels
     int frames = -1;          // headless: frames to run; -1 = the demo's own length
+    std::string script;       // automation script file, "-" for standard input; empty: none
 };
 
 /// What parsing decided.

@@ -1,0 +1,23 @@
+// Finding scene objects for the automation protocol, inactive ones included, and describing
+// them in screen terms.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+
+namespace automation {
+
+/// An object by name, or by a path of names joined by '/' (the first name anywhere in the
+/// scenes, the rest below it). Active objects win over inactive ones of the same name.
+eng::GameObject* FindObject(std::string_view nameOrPath);
+/// Engine screen point (pixels, origin bottom-left) of the object's centre: its rect for UI
+/// objects, its position through the main camera otherwise; none without a camera.
+std::optional<eng::Vec2> ScreenPoint(const eng::GameObject* go);
+/// Window coordinates (origin top-left), as scripts and screenshots use them.
+eng::Vec2 ToWindow(eng::Vec2 engineScreen);
+eng::Vec2 FromWindow(eng::Vec2 window);
+
+}  // namespace automation
