@@ -1,0 +1,49 @@
+// BoxCollider2D: an axis-aligned trigger box on a game object.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace eng {
+
+namespace physics_detail {
+struct Access;
+}
+
+/// An axis-aligned box that takes part in the trigger pass and in pointer picking while it is
+/// enabled on an object active in the hierarchy. Its size and offset are local units, scaled by
+/// the transform's lossy scale; rotation moves the offset but does not turn the box.
+class BoxCollider2D final : public Component {
+  public:
+    BoxCollider2D();
+    ~BoxCollider2D() override;
+
+    /// Width and height in local units.
+    Vec2 size{1, 1};
+    /// Centre of the box relative to the transform, in local units.
+    Vec2 offset;
+    /// Pairs report overlaps when at least one of the two colliders is a trigger.
+    bool isTrigger = true;
+
+    /// The box in world units (lower-left corner and size), as of now.
+    Rect WorldBounds() const;
+    /// The object's tag.
+    bool CompareTag(std::string_view tag) const;
+    /// Creation order among colliders (later colliders have larger numbers).
+    uint64_t creationIndex() const { return creationIndex_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    friend class Physics2D;
+    friend struct physics_detail::Access;
+    uint32_t proxy_ = 0;
+    uint64_t creationIndex_ = 0;
+};
+
+}  // namespace eng

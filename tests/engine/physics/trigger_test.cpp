@@ -1,0 +1,388 @@
+// The trigger pass: when overlaps begin and end, what counts as overlapping, and callbacks that
+// change colliders while events are being delivered.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <utility>
+
+#include "physics_fixture.h"
+
+namespace physicstest {
+namespace {
+
+using eng::BoxCollider2D;
+using eng::Physics2D;
+using eng::Vec2;
+using eng::Vec3;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+class TriggerTest : public PhysicsTest {};
+
+// The rule the pass follows, written out plainly.
+bool Overlapping(const eng::Rect& a, const eng::Rect& b) {
+    constexpr float s = Physics2D::kContactSlop;
+    return a.x + s < b.xMax() && b.x + s < a.xMax() && a.y + s < b.yMax() && b.y + s < a.yMax();
+}
+
+TEST_F(TriggerTest, OverlapBeginsOnceForBothSides) {
+    BoxCollider2D* a = Box("a", {0, 0, 0});
+    BoxCollider2D* b = Box("b", {0.5f, 0.5f, 0});
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a enter b", "b enter a"));
+    EXPECT_TRUE(Physics2D::IsTouching(*a, *b));
+    EXPECT_TRUE(Physics2D::IsTouching(*b, *a));
+    // Still overlapping, moved or not: no new begin.
+    Physics2D::Step();
+    b->transform()->SetLocalPosition({0.4f, 0.5f, 0});
+    Physics2D::Step();
+    EXPECT_THAT(Take(), IsEmpty());
+    EXPECT_EQ(Physics2D::PairCount(), 1u);
+}
+
+// Each way an overlap can end; the survivor "a" hears the end once, with a live other.
+struct EndCase {
+    const char* name;
+    std::function<void(BoxCollider2D* b)> end;
+    bool needsPass;  // reported at the next pass (else at once, in the destroy phase)
+};
+
+class TriggerEndTest : public TriggerTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(TriggerEndTest, SurvivorHearsTheEndOnce) {
+    const EndCase& c = GetParam();
+    BoxCollider2D* a = Box("a", {0, 0, 0});
+    BoxCollider2D* b = Box("b", {0.5f, 0, 0});
+    Physics2D::Step();
+    Take();
+    c.end(b);
+    EndFrame();
+    if (c.needsPass) {
+        EXPECT_THAT(Take(), IsEmpty()) << "ends wait for the pass";
+        Physics2D::Step();
+    }
+    std::vector<std::string> heard = Take();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "a exit b"), 1);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "a enter b"), 0);
+    EXPECT_EQ(Physics2D::PairCount(), 0u);
+    Physics2D::Step();
+    EXPECT_THAT(Take(), IsEmpty());
+    (void)a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, TriggerEndTest,
+    ::testing::Values(
+        EndCase{"ColliderDisabled", [](BoxCollider2D* b) { b->SetEnabled(false); }, true},
+        EndCase{"ObjectDeactivated", [](BoxCollider2D* b) { b->gameObject()->SetActive(false); },
+                true},
+        EndCase{"ParentDeactivated",
+                [](BoxCollider2D* b) {
+                    eng::GameObject* parent = eng::GameObject::Create("parent");
+                    b->transform()->SetParent(parent->transform());
+                    parent->SetActive(false);
+                },
+                true},
+        EndCase{"MovedApart",
+                [](BoxCollider2D* b) {
+                    b->transform()->SetLocalPosition({3, 0, 0});
+                },
+                true},
+        EndCase{"OffsetMovedAway",
+                [](BoxCollider2D* b) {
+                    b->offset = {2, 0};
+                },
+                true},
+        EndCase{"ObjectDestroyed", [](BoxCollider2D* b) { eng::Destroy(b->gameObject()); }, false},
+        EndCase{"ColliderDestroyed", [](BoxCollider2D* b) { eng::Destroy(b); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerTest, DisabledColliderHearsItsOwnEndButDeactivatedObjectDoesNot) {
+    BoxCollider2D* a = Box("a", {0, 0, 0});
+    BoxCollider2D* b = Box("b", {0.5f, 0, 0});
+    Physics2D::Step();
+    Take();
+    b->SetEnabled(false);  // b's object stays active: its probe still listens
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a exit b", "b exit a"));
+    b->SetEnabled(true);
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a enter b", "b enter a"));
+    a->gameObject()->SetActive(false);  // a's probe is inactive now
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("b exit a"));
+    a->gameObject()->SetActive(true);
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a enter b", "b enter a"));
+}
+
+TEST_F(TriggerTest, DisableAndEnableBetweenPassesReportsEndThenBegin) {
+    Box("a", {0, 0, 0});
+    BoxCollider2D* b = Box("b", {0.5f, 0, 0});
+    Physics2D::Step();
+    Take();
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a exit b", "b exit a", "a enter b", "b enter a"));
+}
+
+TEST_F(TriggerTest, ColliderMovedIntoAnotherBeginsAtNextPass) {
+    Box("still", {0, 0, 0});
+    BoxCollider2D* mover = Box("mover", {5, 0, 0});
+    Physics2D::Step();
+    EXPECT_THAT(Take(), IsEmpty());
+    mover->transform()->SetLocalPosition({0.9f, 0, 0});
+    EXPECT_THAT(Take(), IsEmpty());
+    Physics2D::Step();
+    // The earlier-created collider hears a pair's event first.
+    EXPECT_THAT(Take(), ElementsAre("still enter mover", "mover enter still"));
+}
+
+// Strict overlap: sharing an edge or a corner is not overlapping.
+struct ContactCase {
+    const char* name;
+    Vec3 bPosition;
+    bool overlaps;
+};
+
+class TriggerContactTest : public TriggerTest, public ::testing::WithParamInterface<ContactCase> {};
+
+TEST_P(TriggerContactTest, OnlyStrictOverlapBegins) {
+    const ContactCase& c = GetParam();
+    BoxCollider2D* a = Box("a", {0, 0, 0});
+    BoxCollider2D* b = Box("b", c.bPosition);
+    Physics2D::Step();
+    EXPECT_EQ(Physics2D::IsTouching(*a, *b), c.overlaps);
+    EXPECT_EQ(Take().size(), c.overlaps ? 2u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contacts, TriggerContactTest,
+                         ::testing::Values(ContactCase{"SharedRightEdge", {1, 0, 0}, false},
+                                           ContactCase{"SharedTopEdge", {0, 1, 0}, false},
+                                           ContactCase{"SharedCorner", {1, -1, 0}, false},
+                                           ContactCase{"Apart", {1.5f, 0, 0}, false},
+                                           ContactCase{"SlightOverlap", {0.999f, 0, 0}, true},
+                                           ContactCase{"SameBox", {0, 0, 0}, true},
+                                           ContactCase{"DifferentZ", {0.5f, 0, 7}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerTest, TilesLaidEdgeToEdgeUnderAScaledBoardNeverTouch) {
+    // Positions and scales that do not add up exactly in floats, as a level's board has them.
+    eng::GameObject* board = eng::GameObject::Create("board");
+    board->transform()->SetLocalPosition({0.37f, -1.13f, 0});
+    board->transform()->SetLocalScale({0.7f, 0.7f, 1});
+    for (int row = 0; row < 8; ++row) {
+        for (int col = 0; col < 8; ++col) {
+            BoxCollider2D* t = Box("t", {0, 0, 0}, {1.2f, 1.2f});
+            t->transform()->SetParent(board->transform(), false);
+            t->transform()->SetLocalPosition({-4.2f + 1.2f * col, -4.2f + 1.2f * row, 0});
+        }
+    }
+    Physics2D::Step();
+    EXPECT_EQ(Physics2D::PairCount(), 0u);
+    EXPECT_THAT(Take(), IsEmpty());
+}
+
+TEST_F(TriggerTest, PairsNeedATriggerAndTwoObjects) {
+    BoxCollider2D* a = Box("a", {0, 0, 0});
+    BoxCollider2D* b = Box("b", {0.5f, 0, 0});
+    a->isTrigger = false;
+    b->isTrigger = false;
+    // A second collider on a's own object never pairs with a.
+    auto* a2 = a->gameObject()->AddComponent<BoxCollider2D>();
+    Physics2D::Step();
+    EXPECT_THAT(Take(), UnorderedElementsAre("a enter b", "b enter a")) << "a2 with b only";
+    EXPECT_TRUE(Physics2D::IsTouching(*a2, *b));
+    EXPECT_FALSE(Physics2D::IsTouching(*a, *b));
+    EXPECT_FALSE(Physics2D::IsTouching(*a, *a2));
+    // Turning the trigger flag on counts as a change: the pair is tested again.
+    a->isTrigger = true;
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a enter b", "b enter a"));
+    EXPECT_TRUE(Physics2D::IsTouching(*a, *b));
+}
+
+TEST_F(TriggerTest, OnlyEnabledListenersHear) {
+    BoxCollider2D* a = Box("a", {0, 0, 0});
+    Box("b", {0.5f, 0, 0});
+    std::vector<std::string> second;
+    auto* quiet = a->gameObject()->AddComponent<Probe>(&second);
+    quiet->SetEnabled(false);
+    auto* loud = a->gameObject()->AddComponent<Probe>(&second);
+    Physics2D::Step();
+    EXPECT_THAT(second, ElementsAre("a enter b"));
+    (void)loud;
+}
+
+TEST_F(TriggerTest, DestroyedColliderReportsAtOnceWhileEveryoneIsAlive) {
+    BoxCollider2D* a = Box("a", {0, 0, 0});
+    BoxCollider2D* b = Box("b", {0.5f, 0, 0});
+    Box("c", {5, 5, 0});
+    Physics2D::Step();
+    Take();
+    // a's probe reads b's tag at the moment it hears the end.
+    b->gameObject()->SetTag("Fruit");
+    std::vector<std::string> tags;
+    struct TagReader : eng::Component, eng::TriggerListener {
+        std::vector<std::string>* out;
+        explicit TagReader(std::vector<std::string>* o) : out(o) {}
+        void OnTriggerExit2D(BoxCollider2D& other) override {
+            out->push_back(other.CompareTag("Fruit") ? "Fruit" : "other");
+        }
+    };
+    a->gameObject()->AddComponent<TagReader>(&tags);
+    eng::Destroy(b->gameObject());
+    EXPECT_THAT(Take(), IsEmpty()) << "nothing before the destroy phase";
+    EndFrame();
+    EXPECT_THAT(Take(), ElementsAre("a exit b"));
+    EXPECT_THAT(tags, ElementsAre("Fruit"));
+    Physics2D::Step();
+    EXPECT_THAT(Take(), IsEmpty());
+    (void)a;
+}
+
+TEST_F(TriggerTest, ChildColliderFollowsItsParent) {
+    eng::GameObject* board = eng::GameObject::Create("board");
+    BoxCollider2D* tile = Box("tile", {0, 0, 0});
+    tile->transform()->SetParent(board->transform(), false);
+    Box("slot", {4, 0, 0});
+    Physics2D::Step();
+    EXPECT_THAT(Take(), IsEmpty());
+    board->transform()->SetLocalPosition({3.5f, 0, 0});  // only the parent moves
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("tile enter slot", "slot enter tile"));
+}
+
+TEST_F(TriggerTest, CallbacksMayChangeCollidersWhileEventsAreDelivered) {
+    BoxCollider2D* a = Box("a", {0, 0, 0});
+    BoxCollider2D* b = Box("b", {0.2f, 0, 0});
+    BoxCollider2D* c = Box("c", {0.4f, 0, 0});
+    BoxCollider2D* d = Box("d", {0.6f, 0, 0});
+    // On its first begin, a destroys c at once, disables d, and queues its own destruction.
+    bool fired = false;
+    a->GetComponent<Probe>()->onEnter = [&](BoxCollider2D&) {
+        if (fired) return;
+        fired = true;
+        eng::DestroyImmediate(c->gameObject());
+        d->SetEnabled(false);
+        eng::Destroy(a->gameObject());
+    };
+    Physics2D::Step();
+    EndFrame();
+    Physics2D::Step();
+    EndFrame();
+    // Every listener's journal pairs up: an end never comes before its begin, and whatever
+    // began has ended now that only b is left.
+    std::map<std::string, int> open;
+    for (const std::string& line : Take()) {
+        std::string who = line.substr(0, line.find(' '));
+        std::string other = line.substr(line.rfind(' ') + 1);
+        std::string key = who + "-" + other;
+        if (line.find(" enter ") != std::string::npos) {
+            EXPECT_EQ(++open[key], 1) << line;
+        } else {
+            EXPECT_EQ(--open[key], 0) << line;
+        }
+    }
+    for (auto& [key, n] : open) {
+        if (key.rfind("b-", 0) == 0) {
+            EXPECT_EQ(n, 0) << key << " is still open";
+        }
+    }
+    EXPECT_EQ(Physics2D::PairCount(), 0u);
+    EXPECT_TRUE(b->isActiveAndEnabled());
+}
+
+TEST_F(TriggerTest, ResetForgetsOverlapsAndTestsLiveCollidersAfresh) {
+    Box("a", {0, 0, 0});
+    Box("b", {0.5f, 0, 0});
+    Physics2D::Step();
+    Take();
+    Physics2D::Reset();
+    EXPECT_EQ(Physics2D::PairCount(), 0u);
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a enter b", "b enter a"));
+}
+
+TEST_F(TriggerTest, NonFiniteBoxIsLeftOutWithAWarning) {
+    eng::Debug::SetCapture(true);
+    Box("a", {0, 0, 0});
+    BoxCollider2D* b = Box("b", {0.5f, 0, 0});
+    Physics2D::Step();
+    Take();
+    b->size = {std::nanf(""), 1};
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a exit b", "b exit a"));
+    auto lines = eng::Debug::TakeCaptured();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, eng::LogLevel::Warning);
+    b->size = {1, 1};
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a enter b", "b enter a"));
+}
+
+// The broad phase against a brute-force check of every pair, over many passes of random motion,
+// with boxes of mixed sizes (one very wide), some colliders never moving, others switched off
+// and on, teleported, or flipping their trigger flag, and a batch enabled at once.
+TEST_F(TriggerTest, BroadPhaseMatchesBruteForce) {
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> pos(-6, 6), step(-0.4f, 0.4f), size(0.2f, 2.5f);
+    std::vector<BoxCollider2D*> boxes;
+    for (int i = 0; i < 120; ++i)
+        boxes.push_back(
+            Box("o" + std::to_string(i), {pos(rng), pos(rng), 0}, {size(rng), size(rng)}));
+    boxes[7]->size = {40, 3};  // spans most of the others
+    for (size_t i = 0; i < boxes.size(); i += 5) boxes[i]->isTrigger = false;
+    // A batch switched on together later, as a level's tiles are.
+    for (size_t i = 90; i < boxes.size(); ++i) boxes[i]->SetEnabled(false);
+    const size_t n = boxes.size();
+    std::vector<int> open(n * n, 0);  // begins minus ends heard by [listener][other]
+    for (int pass = 0; pass < 60; ++pass) {
+        if (pass == 20)
+            for (size_t i = 90; i < n; ++i) boxes[i]->SetEnabled(true);
+        for (size_t i = 0; i < n; ++i) {
+            BoxCollider2D* c = boxes[i];
+            if (i % 3 == 0) continue;  // still
+            if (i % 11 == 1 && pass % 7 == 3) c->SetEnabled(!c->enabled());
+            if (i % 13 == 2 && pass % 5 == 4) c->isTrigger = !c->isTrigger;
+            Vec3 p = c->transform()->localPosition();
+            if (i % 17 == 4 && pass % 9 == 8)
+                p = {pos(rng), pos(rng), 0};  // a jump across the board
+            else
+                p = {p.x + step(rng), p.y + step(rng), 0};
+            c->transform()->SetLocalPosition(p);
+        }
+        Physics2D::Step();
+        for (const std::string& line : Take()) {
+            size_t who = std::stoul(line.substr(1, line.find(' ')));
+            size_t other = std::stoul(line.substr(line.rfind(' ') + 2));
+            open[who * n + other] += line.find(" enter ") != std::string::npos ? 1 : -1;
+        }
+        std::vector<eng::Rect> bounds;
+        for (BoxCollider2D* c : boxes) bounds.push_back(c->WorldBounds());
+        size_t expected = 0;
+        for (size_t i = 0; i < n; ++i) {
+            for (size_t j = i + 1; j < n; ++j) {
+                bool want = boxes[i]->enabled() && boxes[j]->enabled() &&
+                            (boxes[i]->isTrigger || boxes[j]->isTrigger) &&
+                            Overlapping(bounds[i], bounds[j]);
+                expected += want;
+                ASSERT_EQ(Physics2D::IsTouching(*boxes[i], *boxes[j]), want)
+                    << "pass " << pass << " o" << i << " o" << j;
+                ASSERT_EQ(open[i * n + j], want ? 1 : 0)
+                    << "pass " << pass << " o" << i << " o" << j;
+                ASSERT_EQ(open[j * n + i], want ? 1 : 0)
+                    << "pass " << pass << " o" << j << " o" << i;
+            }
+        }
+        ASSERT_EQ(Physics2D::PairCount(), expected);
+    }
+}
+
+}  // namespace
+}  // namespace physicstest
