@@ -3,7 +3,7 @@
 #   make test   installs what is missing, builds and runs every test
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test deps build build-release asan bench format clean
+.PHONY: play test deps build build-release asan bench fuzz format clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -26,6 +26,9 @@ asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+fuzz: deps
+	bash scripts/fuzz.sh 60
 
 bench: build-release
 	build/release/engine_bench

@@ -106,7 +106,58 @@ void BM_TriggerPass(benchmark::State& state) {
     eng::World::Reset();
     eng::Physics2D::Reset();
 }
-// 6: tiles flying about (level intro, shuffle); 1: a slow drift.
+// A stress case far denser than any level (every point of the board under about eight boxes,
+// ~10k overlapping pairs): 6: tiles flying about; 1: a slow drift.
 BENCHMARK(BM_TriggerPass)->Arg(6)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The busiest moment of a real level: the board's entry. Four floors of 10 × 10 tiles (400
+// colliders) rest on the board while four more floors (400 colliders) fly in as formations
+// from 20 units above and below and 12 units left and right over 1 s, as the board's entry does,
+// with every other floor half a cell off. Checker boxes are 1.1 units in 1.2-unit cells, so
+// tiles of one floor never overlap each other; tiles of neighbouring floors do.
+void BM_TriggerPassLevelEntry(benchmark::State& state) {
+    eng::World::Reset();
+    eng::Physics2D::Reset();
+    constexpr float kChecker = 1.1f;
+    eng::GameObject* board = eng::GameObject::Create("Board");
+    auto floorOf = [&](int index) {
+        eng::GameObject* f = eng::GameObject::Create("Floor", board->transform());
+        float shift = (index % 2) * kTile / 2;
+        for (int row = 0; row < 10; ++row)
+            for (int col = 0; col < 10; ++col) {
+                eng::GameObject* go = eng::GameObject::Create("Checker", f->transform());
+                go->transform()->SetLocalPosition(
+                    {-5.4f + col * kTile + shift, -5.4f + row * kTile + shift, 0});
+                go->AddComponent<eng::BoxCollider2D>()->size = {kChecker, kChecker};
+                go->AddComponent<TileListener>();
+            }
+        return f->transform();
+    };
+    for (int i = 0; i < 4; ++i) floorOf(i);
+    const eng::Vec3 from[4] = {{0, 20, 0}, {-12, 0, 0}, {12, 0, 0}, {0, -20, 0}};
+    eng::Transform* moving[4];
+    for (int i = 0; i < 4; ++i) moving[i] = floorOf(4 + i);
+    int frame = 0;
+    auto place = [&] {
+        // 60 frames of flight, then the cycle starts again (the floors jump back out).
+        float t = float(frame % 60) / 59.0f;
+        constexpr float s = 1.70158f;  // InBack
+        float e = t * t * ((s + 1) * t - s);
+        for (int i = 0; i < 4; ++i) moving[i]->SetLocalPosition(from[i] * (1 - e));
+        ++frame;
+    };
+    place();
+    eng::Physics2D::Step();
+    for (auto _ : state) {
+        state.PauseTiming();
+        place();
+        state.ResumeTiming();
+        eng::Physics2D::Step();
+    }
+    state.counters["pairs"] = double(eng::Physics2D::PairCount());
+    eng::World::Reset();
+    eng::Physics2D::Reset();
+}
+BENCHMARK(BM_TriggerPassLevelEntry)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -72,6 +72,7 @@ float Transform::eulerZ() const {
 
 void Transform::SetEulerZ(float degrees) {
     localEulerZ_ = parent_ ? degrees - parent_->eulerZ() : degrees;
+    Touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -114,6 +115,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     float worldRot = eulerZ();
     Vec3 worldScale = lossyScale();
 
+    Touch();
     Scene* scene = go->scene();
     if (parent_)
         std::erase(parent_->children_, this);

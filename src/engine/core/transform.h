@@ -1,6 +1,7 @@
 // Transform and RectTransform: local pose, the parent chain and sibling order.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,12 +30,32 @@ class Transform : public Component {
     Transform() = default;
 
     Vec3 localPosition() const { return LocalPositionImpl(); }
-    void SetLocalPosition(Vec3 p) { SetLocalPositionImpl(p); }
+    void SetLocalPosition(Vec3 p) {
+        SetLocalPositionImpl(p);
+        Touch();
+    }
     /// Local z-rotation in degrees.
     float localEulerZ() const { return localEulerZ_; }
-    void SetLocalEulerZ(float degrees) { localEulerZ_ = degrees; }
+    void SetLocalEulerZ(float degrees) {
+        localEulerZ_ = degrees;
+        Touch();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Touch();
+    }
+
+    /// A counter that grows with every change made through a Transform setter (or re-parenting)
+    /// anywhere; with `UnchangedSince` a system can tell that a world pose is still what it was.
+    static uint64_t ChangeStamp() { return changeCounter_; }
+    /// No setter has changed this transform or any of its ancestors after `stamp`. (RectTransform
+    /// fields written directly are not tracked.)
+    bool UnchangedSince(uint64_t stamp) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->changedAt_ > stamp) return false;
+        return true;
+    }
 
     /// World position.
     Vec3 position() const;
@@ -68,8 +89,12 @@ class Transform : public Component {
     virtual void SetLocalPositionImpl(Vec3 p) { localPosition_ = p; }
     Vec3 localPosition_;
 
+    void Touch() { changedAt_ = ++changeCounter_; }
+
   private:
     friend class World;
+    static inline uint64_t changeCounter_ = 0;
+    uint64_t changedAt_ = 0;
     float localEulerZ_ = 0;
     Vec3 localScale_ = Vec3::One();
     Transform* parent_ = nullptr;

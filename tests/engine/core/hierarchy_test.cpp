@@ -136,3 +136,20 @@ TEST_F(CoreTest, RectTransformAnchorsPivotAndOffsets) {
     rt->SetLocalPosition({0, 0, 0});
     EXPECT_NEAR(rt->WorldRect().center().x, 500, 1e-3);
 }
+
+TEST_F(CoreTest, ChangeStampsTellWhetherAWorldPoseMayHaveMoved) {
+    GameObject* p = GameObject::Create("p");
+    GameObject* c = GameObject::Create("c", p->transform());
+    uint64_t stamp = Transform::ChangeStamp();
+    EXPECT_TRUE(c->transform()->UnchangedSince(stamp));
+    p->transform()->SetLocalPosition({1, 0, 0});  // a parent move moves the child
+    EXPECT_FALSE(c->transform()->UnchangedSince(stamp));
+    stamp = Transform::ChangeStamp();
+    c->transform()->SetLocalScale({2, 2, 1});
+    EXPECT_FALSE(c->transform()->UnchangedSince(stamp));
+    EXPECT_TRUE(p->transform()->UnchangedSince(stamp));
+    stamp = Transform::ChangeStamp();
+    GameObject* q = GameObject::Create("q");
+    c->transform()->SetParent(q->transform());
+    EXPECT_FALSE(c->transform()->UnchangedSince(stamp));
+}

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each briefly from its seed corpus.
+# Usage: scripts/fuzz.sh [seconds per target, default 20]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_PER_TARGET="${1:-20}"
+cmake --preset fuzz > /dev/null
+cmake --build --preset fuzz -j "$(nproc 2>/dev/null || echo 2)"
+status=0
+for target in build/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name="$(basename "$target")"
+  corpus="build/fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  if [ -d "fuzz/corpus/$name" ]; then cp -n fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true; fi
+  echo "fuzz: $name for ${SECONDS_PER_TARGET}s"
+  if ! "$target" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="build/fuzz/$name-" "$corpus" > "build/fuzz/$name.log" 2>&1; then
+    echo "fuzz: $name found a problem; see build/fuzz/$name.log"
+    tail -40 "build/fuzz/$name.log"
+    status=1
+  fi
+done
+exit $status
