@@ -10,7 +10,8 @@ TEST(CommandLine, ReadsEveryOption) {
     Options o;
     auto r = ParseCommandLine(
         {"fruitstack", "--headless", "--demo", "--data-dir", "/tmp/d", "--assets", "/tmp/a",
-         "--seed", "42", "--log", "--screen", "1536x2048", "--frames", "10"},
+         "--seed", "42", "--log", "--screen", "1536x2048", "--frames", "10", "--channel",
+         "P_4399", "--sdk", "record", "--sdk-fail", "0.25", "--play-test"},
         o);
     ASSERT_TRUE(r.run) << r.message;
     EXPECT_TRUE(o.headless);
@@ -23,6 +24,10 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.screenWidth, 1536);
     EXPECT_EQ(o.screenHeight, 2048);
     EXPECT_EQ(o.frames, 10);
+    EXPECT_EQ(o.channel, "P_4399");
+    EXPECT_EQ(o.sdk, "record");
+    EXPECT_DOUBLE_EQ(o.sdkFail, 0.25);
+    EXPECT_TRUE(o.playTest);
 }
 
 TEST(CommandLine, DefaultsWithoutOptions) {
@@ -43,6 +48,9 @@ TEST(CommandLine, BadInputExitsWithTwo) {
         {"fruitstack", "--screen", "1080x"},
         {"fruitstack", "--screen", "0x1920"},
         {"fruitstack", "--frames", "-3"},
+        {"fruitstack", "--channel", "GOOGLE"},
+        {"fruitstack", "--sdk", "real"},
+        {"fruitstack", "--sdk-fail", "1.5"},
     };
     for (const auto& args : cases) {
         Options o;
