@@ -1,0 +1,89 @@
+// QVRBridge: the only place that talks to the native ad SDK. Outgoing calls go by Java method
+// name to the Android activity (absent off Android: nothing happens); incoming messages arrive
+// as named-method messages to this object, renamed "SDKManager", and become typed events.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+
+class QVRBridge : public eng::Component {
+  public:
+    /// The two texts returned by `getWaterFallSetting`.
+    struct param {
+        std::string adid;
+        std::string openid;
+    };
+
+    static inline bool isLoad = false;  // process-wide: one bridge per run
+    /// Forgets the process-wide state (a new runtime): clears `isLoad`.
+    static void ResetStatics();
+    bool isRequestReward = false;
+    int32_t errorLoadBannerCount = 0;
+    bool isComplete = false;
+
+    // Events; handlers take the placement number as decimal text (ShowToast: the message).
+    eng::Event<const std::string&> RewardCompleteCallBack;
+    eng::Event<const std::string&> RewardFailCallBack;
+    eng::Event<const std::string&> IsRewardAdAvaliable;
+    eng::Event<const std::string&> NativeBannerCloseCallBack;
+    eng::Event<const std::string&> NativeInterstitialCloseCallBack;
+    eng::Event<const std::string&> NativePatchCloseCallBack;
+    eng::Event<const std::string&> InterstitialCloseCallBack;
+    eng::Event<const std::string&> ShowToast;
+
+    void Awake() override;
+
+    // Outgoing calls (Java method names and argument orders are fixed by the SDK).
+    void InitBanner(const std::string& adId, const std::string& openId, int32_t param,
+                    int32_t limit);
+    void ShowBanner(int32_t param);
+    void CloseBanner(int32_t param);
+    void InitInterstitialAd(const std::string& adId, const std::string& openId, int32_t param,
+                            int32_t limit);
+    void ShowInterstitialAd(int32_t param);
+    void InitRewardVideo(const std::string& adId, const std::string& openId, int32_t param,
+                         int32_t limit);
+    void ShowRewardVideo(int32_t param);
+    void InitNativeBanner(const std::string& adId, const std::string& openId, int32_t param,
+                          int32_t limit);
+    void ShowNativeBanner(int32_t param);
+    void CloseNativeBanner(int32_t param);
+    void InitNativePatch(const std::string& adId, const std::string& openId, int32_t param,
+                         int32_t limit);
+    void ShowNativePatch(int32_t param);
+    void CloseNativePatch(int32_t param);
+    void InitNativeInterstitialAd(const std::string& adId, const std::string& openId, int32_t param,
+                                  int32_t limit);
+    void ShowNativeInterstitialAd(int32_t param);
+    void CloseNativeInterstitialAd(int32_t param);
+    void InitSpecAd(const std::string& adId, const std::string& openId, int32_t param,
+                    int32_t limit);
+    void ShowSpecAd(int32_t param);
+    void InitFallsBanner(int32_t param, int32_t limit);
+    void InitFallsInterstitial(int32_t param, int32_t limit);
+    void InitFallsRewardVideo(int32_t param, int32_t limit);
+    void ShowFallsBanner(int32_t param);
+    void CloseFallsBanner(int32_t param);
+    void ShowFallsInterstitial(int32_t param);
+    void ShowFallsRewardVideo(int32_t param);
+    void InitFullVideo(const std::string& adId, const std::string& openId, int32_t param,
+                       int32_t limit);
+    void ShowFullVideo(int32_t param);
+    void OnQuitGame();
+    void MoreGame();
+    param getWaterFallSetting(int32_t type);
+
+    // Incoming messages (also registered as named-method messages in Awake).
+    void onAdReady(const std::string& json);
+    void onAdShow(const std::string& json);
+    void onAdComplete(const std::string& json);
+    void onAdClose(const std::string& json);
+    void onAdFailed(const std::string& json);
+    void onAdClick();
+
+  private:
+    eng::Routine ErrorShowBanner();
+};
