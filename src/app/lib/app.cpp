@@ -8,6 +8,10 @@
 #include <memory>
 #include <ostream>
 
+#include "ads/qvr_global.h"
+#include "ads/qvr_type.h"
+#include "ads/qvr_velk_ad_manager.h"
+#include "ads/sdk_standin.h"
 #include "app/lib/asset_paths.h"
 #include "app/lib/demo_scene.h"
 #include "automation/script_runner.h"
@@ -17,6 +21,7 @@
 #include "engine/headless_runner.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resources/resources.h"
+#include "scenes/ad_templates.h"
 
 namespace app {
 
@@ -48,7 +53,18 @@ bool SetUpEngine(const Options& options, const std::string& executablePath, std:
     return true;
 }
 
-int RunScript(const Options& options, eng::HeadlessRunner& runner, std::ostream& out,
+/// The advertising layer: its templates, the start-up hook that creates it after the first
+/// scene, the channel from the command line and the stand-in for the native SDK.
+void SetUpAds(const Options& options, uint64_t seed) {
+    RegisterAdTemplates();
+    QVRInit::isInit = false;
+    QVRInit::Install();
+    QVRAdManager::QVRVelkAdManager::channelOverride =
+        options.channel.empty() ? std::nullopt : QVRType::ParseChannel(options.channel);
+    InstallSdkStandIn(ParseSdkMode(options.sdk).value_or(SdkMode::None), options.sdkFail, seed);
+}
+
+int RunScript(const Options& options, eng::HeadlessRunner& runner, uint64_t seed, std::ostream& out,
               std::ostream& err) {
     std::ifstream file;
     std::istream* in = &std::cin;
@@ -63,8 +79,11 @@ int RunScript(const Options& options, eng::HeadlessRunner& runner, std::ostream&
     // The scene's own lines must not mix with the replies on standard output.
     static std::ostream quiet(nullptr);
     RegisterDemoScene(quiet);
+    SetUpAds(options, seed);
+    automation::Hooks hooks;
+    if (SdkStandInRecords()) hooks.takeSdkCalls = TakeSdkCalls;
     runner.Boot(kDemoSceneName);
-    automation::ScriptRunner script(runner, automation::Hooks{});
+    automation::ScriptRunner script(runner, hooks);
     script.Run(*in, out);
     return 0;
 }
@@ -91,7 +110,7 @@ int Run(const Options& options, const std::string& executablePath, std::ostream&
     uint64_t seed = 0;
     if (!SetUpEngine(options, executablePath, err, seed)) return 1;
     int code = options.script.empty() ? RunDemo(options, runner, seed, out)
-                                      : RunScript(options, runner, out, err);
+                                      : RunScript(options, runner, seed, out, err);
     eng::Prefs::Save();
     eng::Prefs::Close();
     return code;
