@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET="${1:-20}"
 cmake --preset fuzz > /dev/null
-cmake --build --preset fuzz -j "$(nproc 2>/dev/null || echo 2)"
+targets=()
+for f in fuzz/*.cpp; do targets+=("$(basename "$f" .cpp)"); done
+cmake --build --preset fuzz -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}"
 status=0
 for target in build/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
