@@ -9,9 +9,10 @@ using app::ParseCommandLine;
 TEST(CommandLine, ReadsEveryOption) {
     Options o;
     auto r = ParseCommandLine(
-        {"fruitstack", "--headless", "--demo", "--data-dir", "/tmp/d", "--assets", "/tmp/a",
-         "--seed", "42", "--log", "--screen", "1536x2048", "--frames", "10", "--channel",
-         "P_4399", "--sdk", "record", "--sdk-fail", "0.25", "--play-test"},
+        {"fruitstack", "--headless", "--demo",     "--data-dir", "/tmp/d",   "--assets",
+         "/tmp/a",     "--seed",     "42",         "--log",      "--screen", "1536x2048",
+         "--frames",   "10",         "--channel",  "P_4399",     "--sdk",    "record",
+         "--sdk-fail", "0.25",       "--play-test"},
         o);
     ASSERT_TRUE(r.run) << r.message;
     EXPECT_TRUE(o.headless);

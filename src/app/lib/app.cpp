@@ -8,6 +8,8 @@
 #include <memory>
 #include <ostream>
 
+#include "ads/ad_data.h"
+#include "ads/qvr_bridge.h"
 #include "ads/qvr_global.h"
 #include "ads/qvr_type.h"
 #include "ads/qvr_velk_ad_manager.h"
@@ -56,6 +58,10 @@ bool SetUpEngine(const Options& options, const std::string& executablePath, std:
 /// The advertising layer: its templates, the start-up hook that creates it after the first
 /// scene, the channel from the command line and the stand-in for the native SDK.
 void SetUpAds(const Options& options, uint64_t seed) {
+    // A fresh engine means a fresh layer, even when Run is called again in one process.
+    QVRAdManager::QVRVelkAdManager::ResetStatics();
+    QVRBridge::ResetStatics();
+    ResetAdDataNumbers();
     RegisterAdTemplates();
     QVRInit::isInit = false;
     QVRInit::Install();

@@ -1,0 +1,85 @@
+// Script mode end to end: the advertising layer with a channel and the recording SDK stand-in,
+// driven through the automation protocol's sdk and sdkcalls commands.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/lib/app.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+std::vector<json> RunScript(const std::vector<std::string>& lines, app::Options o) {
+    fs::path dir = fs::temp_directory_path() / ("fruitstack-script-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path script = dir / "script.jsonl";
+    std::ofstream(script) << [&] {
+        std::string all;
+        for (const auto& l : lines) all += l + "\n";
+        return all;
+    }();
+    o.headless = true;
+    o.script = script.string();
+    o.dataDir = (dir / "data").string();
+    o.seed = 3;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::Run(o, FRUITSTACK_SOURCE_ASSETS "/../build/fruitstack", out, err), 0)
+        << err.str();
+    std::vector<json> replies;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) replies.push_back(json::parse(line));
+    return replies;
+}
+}  // namespace
+
+TEST(ScriptMode, RecordedSdkCallsFollowTheChannelsPlacements) {
+    app::Options o;
+    o.channel = "OPPO";
+    o.sdk = "record";
+    auto r = RunScript(
+        {R"({"command":"frames","n":2})", R"({"command":"sdkcalls"})", R"({"command":"sdkcalls"})"},
+        o);
+    ASSERT_EQ(r.size(), 3u);
+    std::vector<std::string> methods;
+    for (const auto& c : r[1]["calls"]) methods.push_back(c["method"]);
+    // Every OPPO placement is prepared once the layer has started after the first scene.
+    EXPECT_NE(std::find(methods.begin(), methods.end(), "initRewardVideo"), methods.end());
+    EXPECT_EQ(r[2]["calls"].size(), 0u);  // taken calls are gone
+}
+
+TEST(ScriptMode, SdkMessagesReachTheBridgeAndBadOnesAreIgnored) {
+    app::Options o;
+    o.channel = "VIVO";
+    o.sdk = "record";
+    o.log = true;
+    auto r = RunScript(
+        {R"({"command":"frames","n":2})", R"({"command":"log"})",
+         R"({"command":"sdk","method":"onAdReady","json":"{\"type\":\"40\",\"param\":\"12\",\"msg\":\"\"}"})",
+         R"({"command":"sdk","method":"onAdFailed","json":"not json at all"})",
+         R"({"command":"sdk","method":"onAdClose","json":{"type":30}})", R"({"command":"log"})",
+         R"({"command":"find","name":"SDKManager"})"},
+        o);
+    ASSERT_EQ(r.size(), 7u);
+    for (const auto& reply : r) EXPECT_EQ(reply["ok"], true) << reply.dump();
+    for (const auto& line : r[5]["lines"]) {
+        const std::string text = line["text"];
+        EXPECT_EQ(text.find("no receiver"), std::string::npos) << text;
+        EXPECT_EQ(text.find("no active object"), std::string::npos) << text;
+    }
+    EXPECT_EQ(r[6]["found"], true);
+}
+
+TEST(ScriptMode, WithoutARecordingStandInSdkCallsIsRefused) {
+    app::Options o;
+    auto r = RunScript({R"({"command":"sdkcalls"})"}, o);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0]["ok"], false);
+}
