@@ -1,0 +1,187 @@
+// GamePlayManager: the controller of the "Play" scene. It picks the level, creates its board from
+// the level template, builds the heads-up display, turns button presses into helper actions and
+// popups, owns Config::gameState while the play scene runs, reacts to the board's win and loss,
+// runs the helper tutorials of levels 1-4, the idle hint and the idle gift.
+//
+// The implementation is split along its seams:
+//   game_play_manager.cpp          start-up, level load, display build, helper counts, popups
+//   game_play_manager_helpers.cpp  undo, suggest, shuffle, pause, spin and piggy bank entries
+//   game_play_manager_result.cpp   win, loss, revive and the popup callbacks
+//   game_play_manager_idle.cpp     idle hint and gift
+//   game_play_manager_tut.cpp      tutorials and the pointing hand
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "flow/config.h"
+#include "flow/config_records.h"
+
+namespace eng {
+class Text;
+}
+
+class TBUIButton;
+class StarGroup;
+class PausePopup2;
+class WinPopup2;
+class LosePopup2;
+class FreeItemPopup;
+class BuyItemPopup;
+class SpinPopup;
+class ChestPopup;
+class RewardPopup;
+class PiggyBankPopup;
+class RatePopup;
+class ShopPopup2;
+
+class GamePlayManager : public eng::Component {
+  public:
+    /// The live controller; set when the object is created (Awake), never cleared.
+    static eng::Ref<GamePlayManager> instance;
+
+    /// Level number being played; 1 when created.
+    int level = 1;
+    /// Editor flag: play the editor-set `level` instead of the stored one.
+    bool isTest = false;
+    /// Play-test flag read by the board's sizing (set in the play scene, never written by code).
+    bool isPlayTest = false;
+
+    // The six play-screen buttons; btnWatchVideo opens the lucky spin.
+    eng::Ref<TBUIButton> btnPause, btnUndo, btnSuggest, btnShuffle, btnWatchVideo, btnPigBank;
+    /// Helper count labels.
+    eng::Ref<eng::Text> txtUndoCount, txtSuggestCount, txtShuffleCount;
+    /// "+" badges shown when a helper count is 0.
+    eng::Ref<eng::Text> txtUndoAdd, txtSuggestAdd, txtShuffleAdd;
+    /// Background of each helper button.
+    eng::Ref<eng::GameObject> objUndoBG, objSuggestBG, objShuffleBG;
+    /// The level label ("Level: {0}").
+    eng::Ref<eng::Text> txtLevel;
+    /// Footer panel behind the helper buttons (carries a TBUIView).
+    eng::Ref<eng::GameObject> bgFooter;
+    /// Level timer and star bar.
+    eng::Ref<StarGroup> starGroup;
+    /// Full-screen input blocker shown while the level starts.
+    eng::Ref<eng::GameObject> lockGroup;
+    /// The idle gift offer.
+    eng::Ref<eng::GameObject> gift;
+    /// The level instance created from the template "NewLevel/Level{n}".
+    eng::Ref<eng::GameObject> levelGame;
+
+    eng::Ref<PausePopup2> pausePopup;
+    eng::Ref<WinPopup2> winPopup;
+    eng::Ref<LosePopup2> losePopup;
+    eng::Ref<FreeItemPopup> freeItemPopup;
+    eng::Ref<BuyItemPopup> buyItemPopup;
+    eng::Ref<SpinPopup> spinPopup;
+    eng::Ref<ChestPopup> chestPopup;
+    eng::Ref<RewardPopup> rewardPopup;
+    eng::Ref<PiggyBankPopup> piggyBankPopup;
+    eng::Ref<RatePopup> ratePopup;
+    eng::Ref<ShopPopup2> shopPopup;
+
+    /// The player has revived in this level; false at start.
+    bool isRevive = false;
+
+    /// Tutorial overlays of levels 1-4 (inactive until shown).
+    eng::Ref<eng::GameObject> tut1Obj, tut2Obj, tut3Obj, tut4Obj;
+    /// The pointing hand currently shown, or none.
+    eng::Ref<eng::GameObject> handGuild;
+    /// Marks where the tray sits on the screen.
+    eng::Ref<eng::Transform> slotBGTranform;
+
+    /// Seconds (scaled game time) counted toward the idle hint.
+    float timeAutoSuggest_Shuffle = 0.0f;
+    /// The idle hint has fired and waits for a reset.
+    bool isShowAutoSuggest_Shuffle = false;
+
+    // Engine lifecycle.
+    /// Sets `instance` and makes this screen's level the one Config's tutorial checks read.
+    void Awake() override;
+    /// Start-up: level choice, level load, display build.
+    void Start() override;
+    /// The idle hint timer.
+    void Update() override;
+    /// Stops Config's tutorial checks from reading a controller that is gone.
+    void OnDestroy() override;
+
+    // Start-up pieces (called by Start, in this order).
+    /// Loads "NewLevel/Level{level}" under the scene and hands the tray position to the board.
+    /// A level without a template logs an error naming it, loads "Menu" instead and returns
+    /// false.
+    bool LoadLevel();
+    /// Hides the HUD, locks helpers by level, refreshes counts and shows the HUD in steps.
+    void InitView();
+
+    // Play-screen buttons (bound to OnPointerClickCallBack_Completed before the first frame).
+    void TouchPause();
+    void TouchUndo();
+    void TouchSuggest();
+    void TouchShuffle();
+    void TouchWatchVideo();
+    void TouchPiggyBank();
+
+    // Scene bindings.
+    void GiftAdd();
+    void CloseGift();
+    void OpenFreeItemPopup(Config::ITEMHELP_TYPE type);
+    void OpenBuyItemPopup(Config::ITEMHELP_TYPE type);
+    void ResetTimeAutoSuggest();
+    void SetAddScore();
+    void OpenSpinPopup();
+
+    // Called by the board.
+    void SetStartPlayingGame();
+    void SetGameWin();
+    void SetGameLose();
+    void SetSuggestSuccess();
+
+    // Called by the popups.
+    void SetUnPause();
+    void CloseShopSucces();
+    void SetRevive_Success();
+    void SetNextGame();
+    void SetReplayGame();
+    void OpenShopPopup();
+    void OpenRewardPopup(const std::vector<ConfigItemShopData>& list, bool isShowCollectx2);
+    void SetRewardPpopup_Finished();
+    void SetFreeItem_Success();
+    /// Refreshes the three helper count labels, "+" badges and lock decorations.
+    void SetUpdate_CountItem();
+    void OpenRatePopup();
+    void CloseChestPopup();
+
+    // Tutorials and the pointing hand.
+    void ShowTut1();
+    void HideTut1();
+    void ShowTut2();
+    void HideTut2();
+    void ShowTut3();
+    void HideTut3();
+    void ShowTut4();
+    void HideTut4();
+    void ShowTut2_HandGuild();
+    void ShowTut3_HandGuild();
+    void ShowTut4_HandGuild();
+    /// Destroys the hand if any and resets the idle hint.
+    void HideTut_HandGuide();
+    void ShowTut_TouchSpin();
+
+    /// Forgets `instance` (every test starts a fresh engine).
+    static void ResetForTests();
+
+  private:
+    /// Places the hand ("HandGuide2") on a helper button, unless the idle gift is on screen.
+    void ShowHandOn(const eng::Ref<TBUIButton>& button);
+    /// Makes the six buttons non-interactable (end of level).
+    void SetFinishLevel();
+    /// Asks for the interstitial "ins" whose completion registers the empty timed event "ccc".
+    void CallInterstitial();
+    /// Asks for a rewarded video ("v"); on completion sets that helper's count to 1.
+    void CallVideoForHelper(Config::ITEMHELP_TYPE type);
+    eng::Routine SetSlotPosition_Later();
+    eng::Routine OpenRatePopup_Later();
+};
