@@ -199,10 +199,15 @@ json ScriptRunner::Press(const json& c) {
     json r = Ok();
     auto* button = g->GetComponent<eng::Button>();
     r["interactable"] = button ? button->interactable() : false;
-    // Whether the press will land on this object or something above it (a lock layer).
-    eng::GameObject* top = eng::EventSystem::Raycast(*point);
-    r["reached"] = top && top->transform()->IsChildOf(g->transform());
-    runner_.Tap(*point);
+    // Press in one frame, release in the next, and tell whether the press landed on this object
+    // (or went to something above it, such as a lock layer).
+    runner_.Press(*point);
+    runner_.Frames(1);
+    eng::GameObject* pressed = eng::EventSystem::pressedObject();
+    r["reached"] = pressed && (pressed->transform()->IsChildOf(g->transform()) ||
+                               g->transform()->IsChildOf(pressed->transform()));
+    runner_.Release(*point);
+    runner_.Frames(1);
     return r;
 }
 

@@ -34,23 +34,7 @@
 #include "flow/sound_manager.h"
 #include "meta/tb_ui_button.h"
 #include "scenes/game/game_scenes.h"
-
-/// Every process-wide value the game's classes own, back to a fresh launch.
-inline void ResetGameStatics() {
-    Config::ResetForTests();
-    SoundManager::ResetForTests();
-    MusicManager::ResetForTests();
-    TBUIButton::ResetForTests();
-    AdmobManager::ResetForTests();
-    LoadSceneManager::ResetForTests();
-    GamePlayManager::ResetForTests();
-    PreLoadScenManager::keepDebugLog = false;
-    QVRAdManager::QVRVelkAdManager::ResetStatics();
-    QVRAdManager::QVRVelkAdManager::channelOverride.reset();
-    QVRInit::isInit = false;
-    QVRBridge::isLoad = false;
-    ResetAdDataNumbers();
-}
+#include "scenes/game/game_statics.h"
 
 class GameFixture : public ::testing::Test {
   protected:

@@ -8,14 +8,12 @@
 #include <memory>
 #include <ostream>
 
-#include "ads/ad_data.h"
-#include "ads/qvr_bridge.h"
-#include "ads/qvr_global.h"
 #include "ads/qvr_type.h"
 #include "ads/qvr_velk_ad_manager.h"
 #include "ads/sdk_standin.h"
 #include "app/lib/asset_paths.h"
 #include "app/lib/demo_scene.h"
+#include "automation/game_hooks.h"
 #include "automation/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -23,7 +21,9 @@
 #include "engine/headless_runner.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resources/resources.h"
-#include "scenes/ad_templates.h"
+#include "flow/pre_load_scene_manager.h"
+#include "scenes/game/game_scenes.h"
+#include "scenes/game/game_statics.h"
 
 namespace app {
 
@@ -57,14 +57,12 @@ bool SetUpEngine(const Options& options, const std::string& executablePath, std:
 
 /// The advertising layer: its templates, the start-up hook that creates it after the first
 /// scene, the channel from the command line and the stand-in for the native SDK.
-void SetUpAds(const Options& options, uint64_t seed) {
-    // A fresh engine means a fresh layer, even when Run is called again in one process.
-    QVRAdManager::QVRVelkAdManager::ResetStatics();
-    QVRBridge::ResetStatics();
-    ResetAdDataNumbers();
-    RegisterAdTemplates();
-    QVRInit::isInit = false;
-    QVRInit::Install();
+void SetUpGame(const Options& options, uint64_t seed) {
+    // A fresh engine means fresh game statics, even when Run is called again in one process.
+    ResetGameStatics();
+    RegisterGameScenes();  // with the ad layer's templates and its start-up hook
+    PreLoadScenManager::keepDebugLog = options.log;
+    game_scenes::playTest = options.playTest;
     QVRAdManager::QVRVelkAdManager::channelOverride =
         options.channel.empty() ? std::nullopt : QVRType::ParseChannel(options.channel);
     InstallSdkStandIn(ParseSdkMode(options.sdk).value_or(SdkMode::None), options.sdkFail, seed);
@@ -83,12 +81,10 @@ int RunScript(const Options& options, eng::HeadlessRunner& runner, uint64_t seed
         in = &file;
     }
     // The scene's own lines must not mix with the replies on standard output.
-    static std::ostream quiet(nullptr);
-    RegisterDemoScene(quiet);
-    SetUpAds(options, seed);
-    automation::Hooks hooks;
+    SetUpGame(options, seed);
+    automation::Hooks hooks = automation::GameHooks();
     if (SdkStandInRecords()) hooks.takeSdkCalls = TakeSdkCalls;
-    runner.Boot(kDemoSceneName);
+    runner.Boot(game_scenes::kFirstScene);
     automation::ScriptRunner script(runner, hooks);
     script.Run(*in, out);
     return 0;

@@ -35,7 +35,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out)
     cli.add_flag("--log", o.log, "Keep the debug log on and echo it to stderr");
     cli.add_option("--screen", screen, "Virtual screen size in pixels, WxH");
     cli.add_option("--script", o.script, "Automation script (JSON Lines), - for standard input");
-    cli.add_option("--channel", o.channel, "Ad channel (OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, P_4399, NONE)");
+    cli.add_option("--channel", o.channel,
+                   "Ad channel (OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, P_4399, NONE)");
     cli.add_option("--sdk", o.sdk, "Stand-in for the native ad SDK")
         ->check(CLI::IsMember({"none", "record", "sim"}));
     cli.add_option("--sdk-fail", o.sdkFail, "Share of simulated ad shows that fail")
@@ -55,8 +56,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out)
         return {false, 2, "fruitstack: --screen wants WxH in pixels, e.g. 1080x1920"};
     if (seedOpt->count() > 0) o.seed = seed;
     if (!o.channel.empty() && !QVRType::ParseChannel(o.channel))
-        return {false, 2, "fruitstack: unknown --channel '" + o.channel +
-                              "' (NONE, OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, P_4399)"};
+        return {false, 2,
+                "fruitstack: unknown --channel '" + o.channel +
+                    "' (NONE, OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, P_4399)"};
     out = o;
     return {true, 0, {}};
 }

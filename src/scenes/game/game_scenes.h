@@ -19,6 +19,9 @@ inline constexpr int kTut1OverlayOrder = -1000;
 /// The board's pointing hand draws above everything of the board.
 inline constexpr const char* kHandGuideLayer = "TutUI";
 
+/// The play scene's play-test flag (`--play-test`), as the scene is built.
+inline bool playTest = false;
+
 }  // namespace game_scenes
 
 /// Registers every scene and template of the game, the sorting layers and the advertising

@@ -228,6 +228,7 @@ void BuildPlay() {
     eng::GameObject* controllerObj =
         game_ui::CreateRect("GamePlayManager", root, game_ui::Stretched());
     auto* gpm = controllerObj->AddComponent<GamePlayManager>();
+    gpm->isPlayTest = playTest;
 
     // ---- Popups, then the input lock above everything ------------------------------------------
     gpm->pausePopup = CreatePopupRoot<PausePopup2>("PausePopup2", "PAUSED", root);

@@ -1,0 +1,33 @@
+// Back to a fresh launch: the statics of Config, the managers, the buttons and the ad layer.
+#include "scenes/game/game_statics.h"
+
+#include "ads/ad_data.h"
+#include "ads/admob_manager.h"
+#include "ads/qvr_bridge.h"
+#include "ads/qvr_global.h"
+#include "ads/qvr_velk_ad_manager.h"
+#include "flow/config.h"
+#include "flow/game_play_manager.h"
+#include "flow/load_scene_manager.h"
+#include "flow/music_manager.h"
+#include "flow/pre_load_scene_manager.h"
+#include "flow/sound_manager.h"
+#include "meta/tb_ui_button.h"
+#include "scenes/game/game_scenes.h"
+
+void ResetGameStatics() {
+    Config::ResetForTests();
+    SoundManager::ResetForTests();
+    MusicManager::ResetForTests();
+    TBUIButton::ResetForTests();
+    AdmobManager::ResetForTests();
+    LoadSceneManager::ResetForTests();
+    GamePlayManager::ResetForTests();
+    PreLoadScenManager::keepDebugLog = false;
+    game_scenes::playTest = false;
+    QVRAdManager::QVRVelkAdManager::ResetStatics();
+    QVRAdManager::QVRVelkAdManager::channelOverride.reset();
+    QVRInit::isInit = false;
+    QVRBridge::ResetStatics();
+    ResetAdDataNumbers();
+}
