@@ -1,6 +1,7 @@
 // IconNotification: the badge's randomly timed punch-and-pulse sequence.
 #include "flow/icon_notification.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/tween/transform_tweens.h"

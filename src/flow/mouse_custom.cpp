@@ -1,6 +1,7 @@
 // MouseCustom: hides the system pointer and moves the sprite to the mouse every frame.
 #include "flow/mouse_custom.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"

@@ -1,6 +1,7 @@
 // TBCanvasScaler: the once-per-scene choice of the canvas scaler's match value.
 #include "flow/tb_canvas_scaler.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/ui/canvas_scaler.h"

@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/device/application.h"
+#include "engine/device/cursor.h"
 
 namespace eng {
 namespace {
@@ -54,6 +55,7 @@ void Device::SetActivity(std::shared_ptr<AndroidActivity> activity) {
 void Device::Reset() {
     State() = DeviceState{};
     Application::Reset();
+    Cursor::Reset();
 }
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/device/android_activity.h"
+#include "engine/device/cursor.h"
 #include "engine/device/system_language.h"
 #include "engine/device/url_opener.h"
 
@@ -28,7 +29,8 @@ class Device {
     static const std::shared_ptr<AndroidActivity>& activity();
     static void SetActivity(std::shared_ptr<AndroidActivity> activity);
 
-    /// English, a fresh recording opener, no activity; also resets `Application`.
+    /// English, a fresh recording opener, no activity; also resets `Application` and shows the
+    /// system pointer again (`Cursor`).
     static void Reset();
 };
 
