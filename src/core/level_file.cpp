@@ -1,0 +1,177 @@
+// Level file parsing and checks: kinds 1..20, at least one floor, rows of one length, config
+// fields with their defaults.
+#include "core/level_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/item_data.h"
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+struct Fault {
+    std::string text;
+};
+
+bool IsNumber(const json& v) {
+    return v.is_number();
+}
+
+template <class T>
+void ReadList(const json& obj, const char* key, std::vector<T>& out) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
+    if (!it->is_array()) throw Fault{std::string("config.") + key + " is not a list"};
+    std::vector<T> values;
+    for (const json& v : *it) {
+        if (!IsNumber(v)) throw Fault{std::string("config.") + key + " holds a non-number"};
+        values.push_back(v.get<T>());
+    }
+    out = std::move(values);
+}
+
+/// Two numbers [x, y].
+std::pair<double, double> ReadPair(const json& obj, const char* key, const std::string& where,
+                                   std::pair<double, double> fallback) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return fallback;
+    if (!it->is_array() || it->size() != 2 || !IsNumber((*it)[0]) || !IsNumber((*it)[1]))
+        throw Fault{where + "." + key + " is not a pair of numbers"};
+    return {(*it)[0].get<double>(), (*it)[1].get<double>()};
+}
+
+LevelFile Read(const json& doc) {
+    if (!doc.is_object()) throw Fault{"the document is not an object"};
+    LevelFile out;
+
+    auto kinds = doc.find("kinds");
+    if (kinds == doc.end() || !kinds->is_array()) throw Fault{"\"kinds\" is missing or not a list"};
+    if (kinds->empty()) throw Fault{"\"kinds\" lists no kind"};
+    for (const json& k : *kinds) {
+        if (!k.is_number_integer() || !ItemData::IsValid(k.get<int>()))
+            throw Fault{"kind " + k.dump() + " is outside 1..20"};
+        out.kinds.push_back(k.get<int>());
+    }
+
+    if (auto cfg = doc.find("config"); cfg != doc.end()) {
+        if (!cfg->is_object()) throw Fault{"\"config\" is not an object"};
+        if (auto t = cfg->find("timeA"); t != cfg->end()) {
+            if (!IsNumber(*t)) throw Fault{"config.timeA is not a number"};
+            out.config.timeA = t->get<float>();
+        }
+        ReadList(*cfg, "listScrore_Stars", out.config.listScrore_Stars);
+        ReadList(*cfg, "listRewards_CoinValue", out.config.listRewards_CoinValue);
+        ReadList(*cfg, "listXReward_Value", out.config.listXReward_Value);
+        ReadList(*cfg, "listXReward_Percent", out.config.listXReward_Percent);
+    }
+
+    if (auto board = doc.find("board"); board != doc.end()) {
+        if (!board->is_object()) throw Fault{"\"board\" is not an object"};
+        if (auto s = board->find("scale"); s != board->end()) {
+            if (!IsNumber(*s)) throw Fault{"board.scale is not a number"};
+            out.boardScale = s->get<float>();
+        }
+        auto [x, y] = ReadPair(*board, "position", "board", {0, 0});
+        out.boardX = float(x);
+        out.boardY = float(y);
+    }
+
+    auto floors = doc.find("floors");
+    if (floors == doc.end() || !floors->is_array() || floors->empty())
+        throw Fault{"the level has no floors"};
+    for (size_t f = 0; f < floors->size(); ++f) {
+        const json& fl = (*floors)[f];
+        const std::string where = "floor " + std::to_string(f);
+        if (!fl.is_object()) throw Fault{where + " is not an object"};
+        LevelFloorLayout layout;
+        auto [ox, oy] = ReadPair(fl, "offset", where, {0, 0});
+        layout.offsetX = float(ox);
+        layout.offsetY = float(oy);
+        auto [cx, cy] = ReadPair(fl, "origin", where, {0, 0});
+        layout.originX = int(cx);
+        layout.originY = int(cy);
+        if (double(layout.originX) != cx || double(layout.originY) != cy)
+            throw Fault{where + ".origin is not a pair of whole numbers"};
+        auto rows = fl.find("rows");
+        if (rows == fl.end() || !rows->is_array()) throw Fault{where + ".rows is missing"};
+        for (size_t r = 0; r < rows->size(); ++r) {
+            const json& row = (*rows)[r];
+            if (!row.is_string()) throw Fault{where + " row " + std::to_string(r) + " is not text"};
+            std::string text = row.get<std::string>();
+            for (char c : text)
+                if (c != '#' && c != '.')
+                    throw Fault{where + " row " + std::to_string(r) + " has the character '" +
+                                std::string(1, c) + "' (only '#' and '.')"};
+            if (!layout.rows.empty() && text.size() != layout.rows.front().size())
+                throw Fault{where + " has rows of unequal length (row " + std::to_string(r) +
+                            " has " + std::to_string(text.size()) + ", row 0 has " +
+                            std::to_string(layout.rows.front().size()) + ")"};
+            layout.rows.push_back(std::move(text));
+        }
+        out.floors.push_back(std::move(layout));
+    }
+    return out;
+}
+
+}  // namespace
+
+bool LevelFloorLayout::HasTile(int x, int y) const {
+    const int col = x - originX;
+    const int row = height() - 1 - (y - originY);  // rows are drawn top first
+    if (col < 0 || col >= width() || row < 0 || row >= height()) return false;
+    return rows[size_t(row)][size_t(col)] == '#';
+}
+
+int LevelFloorLayout::CellCount() const {
+    int n = 0;
+    for (const std::string& r : rows)
+        for (char c : r) n += c == '#';
+    return n;
+}
+
+int LevelFile::CellCount() const {
+    int n = 0;
+    for (const LevelFloorLayout& f : floors) n += f.CellCount();
+    return n;
+}
+
+std::optional<LevelFile> ParseLevelFile(const json& doc, std::string_view source,
+                                        std::string* error) {
+    try {
+        return Read(doc);
+    } catch (const Fault& f) {
+        if (error) *error = std::string(source) + ": " + f.text;
+    } catch (const json::exception& e) {
+        if (error) *error = std::string(source) + ": " + e.what();
+    }
+    return std::nullopt;
+}
+
+std::optional<LevelFile> ParseLevelText(std::string_view text, std::string_view source,
+                                        std::string* error) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        if (error) *error = std::string(source) + ": does not parse as JSON (" + e.what() + ")";
+        return std::nullopt;
+    }
+    return ParseLevelFile(doc, source, error);
+}
+
+std::optional<LevelFile> LoadLevelFile(const std::string& resourcePath) {
+    auto file = eng::Resources::FindFile(resourcePath, {".json"});
+    if (file.empty()) {
+        eng::Debug::LogError("Level file " + resourcePath + ".json: there is no such file");
+        return std::nullopt;
+    }
+    auto text = eng::Resources::LoadText(resourcePath);
+    if (!text) return std::nullopt;  // the resources logged why
+    std::string error;
+    auto level = ParseLevelText(*text, file.string(), &error);
+    if (!level) eng::Debug::LogError("Level file " + error);
+    return level;
+}
