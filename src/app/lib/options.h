@@ -15,14 +15,14 @@ struct Options {
     std::string assetsOverlay;  // empty: none
     std::optional<uint64_t> seed;
     bool log = false;
-    int screenWidth = 1080;   // pixels
-    int screenHeight = 1920;  // pixels
-    int frames = -1;          // headless: frames to run; -1 = the demo's own length
-    std::string script;       // automation script file, "-" for standard input; empty: none
-    std::string channel;      // ad channel value name overriding the settings asset; empty: none
-    std::string sdk = "none"; // what stands in for the native ad SDK: none, record, sim
-    double sdkFail = 0;       // share of simulated ad shows that fail (0..1)
-    bool playTest = false;    // the play screen's play-test flag
+    int screenWidth = 1080;    // pixels
+    int screenHeight = 1920;   // pixels
+    int frames = -1;           // headless: frames to run; -1 = the demo's own length
+    std::string script;        // automation script file, "-" for standard input; empty: none
+    std::string channel;       // ad channel value name overriding the settings asset; empty: none
+    std::string sdk = "none";  // what stands in for the native ad SDK: none, record, sim
+    double sdkFail = 0;        // share of simulated ad shows that fail (0..1)
+    bool playTest = false;     // the play screen's play-test flag
 };
 
 /// What parsing decided.

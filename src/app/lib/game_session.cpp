@@ -1,0 +1,77 @@
+// Engine and game set-up for one run, shared by script mode and the tests that play the game.
+#include "app/lib/game_session.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "ads/qvr_type.h"
+#include "ads/qvr_velk_ad_manager.h"
+#include "ads/sdk_standin.h"
+#include "app/lib/asset_paths.h"
+#include "automation/game_hooks.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/prefs/prefs.h"
+#include "engine/resources/resources.h"
+#include "flow/pre_load_scene_manager.h"
+#include "scenes/game/game_scenes.h"
+#include "scenes/game/game_statics.h"
+
+namespace app {
+
+bool SetUpEngine(const Options& options, const std::string& executablePath, std::ostream& err,
+                 uint64_t& seed) {
+    namespace fs = std::filesystem;
+    eng::Debug::SetEnabled(true);
+    eng::Debug::SetEcho(options.log);
+    seed = options.seed ? *options.seed : eng::Random::InitFromClock();
+    if (options.seed) eng::Random::InitState(seed);
+
+    auto assets = FindAssetsFolder(executablePath);
+    if (!assets) {
+        err << "fruitstack: cannot find the assets folder (looked beside " << executablePath
+            << " and in the source tree)\n";
+        return false;
+    }
+    eng::Resources::SetRoots(
+        *assets, options.assetsOverlay.empty() ? fs::path() : fs::path(options.assetsOverlay));
+    fs::path dataDir =
+        options.dataDir.empty() ? eng::Prefs::DefaultFolder() : fs::path(options.dataDir);
+    eng::Prefs::Open(dataDir);
+    return true;
+}
+
+namespace {
+/// The game's scenes and templates, the advertising layer's channel and the stand-in for the
+/// native SDK.
+void SetUpGame(const Options& options, uint64_t seed) {
+    // A fresh engine means fresh game statics, even when a process runs several sessions.
+    ResetGameStatics();
+    RegisterGameScenes();  // with the ad layer's templates and its start-up hook
+    PreLoadScenManager::keepDebugLog = options.log;
+    game_scenes::playTest = options.playTest;
+    QVRAdManager::QVRVelkAdManager::channelOverride =
+        options.channel.empty() ? std::nullopt : QVRType::ParseChannel(options.channel);
+    InstallSdkStandIn(ParseSdkMode(options.sdk).value_or(SdkMode::None), options.sdkFail, seed);
+}
+}  // namespace
+
+GameSession::GameSession(const Options& options, const std::string& executablePath,
+                         std::ostream& err)
+    : runner_(options.screenWidth, options.screenHeight, kFrameSeconds) {
+    if (!SetUpEngine(options, executablePath, err, seed_)) return;
+    SetUpGame(options, seed_);
+    automation::Hooks hooks = automation::GameHooks();
+    if (SdkStandInRecords()) hooks.takeSdkCalls = TakeSdkCalls;
+    script_ = std::make_unique<automation::ScriptRunner>(runner_, hooks);
+    runner_.Boot(game_scenes::kFirstScene);
+    ok_ = true;
+}
+
+GameSession::~GameSession() {
+    eng::Prefs::Save();
+    eng::Prefs::Close();
+    ResetGameStatics();
+}
+
+}  // namespace app
