@@ -26,7 +26,7 @@ TEST(AppRun, HeadlessDemoRunsEveryStepAndKeepsItsDataFolder) {
     fs::path data = TempDir("data") / "nested" / "store";  // created when missing
     app::Options o;
     o.headless = true;
-    o.demo = true;
+    o.engineDemo = true;
     o.seed = 5;
     o.dataDir = data.string();
     for (int run = 1; run <= 2; ++run) {

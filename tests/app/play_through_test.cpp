@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/lib/game_session.h"
+#include "automation/bot.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -52,36 +53,8 @@ class PlayThrough : public ::testing::Test {
         EXPECT_EQ(Do(s, {{"command", "state"}})["state"]["level"], expectedLevel);
     }
 
-    /// A touchable tile by a triple-minded rule: guided tiles first; then one whose kind the
-    /// tray already holds twice, then once; then the kind with the most touchable tiles.
-    static std::string PickToWin(const json& board) {
-        std::map<int, int> inTray, touchable;
-        for (const auto& t : board["tray"]) ++inTray[t["kind"].get<int>()];
-        std::vector<json> candidates;
-        for (const auto& t : board["tiles"])
-            if (t["touchable"] == true && t["state"] == "FLOOR") {
-                if (t["layer"] == "Tut") return t["name"];
-                candidates.push_back(t);
-                ++touchable[t["kind"].get<int>()];
-            }
-        const json* best = nullptr;
-        int bestScore = -1;
-        for (const auto& t : candidates) {
-            int k = t["kind"];
-            int score = inTray[k] * 100 + touchable[k];
-            if (score > bestScore) bestScore = score, best = &t;
-        }
-        return best ? (*best)["name"].get<std::string>() : std::string();
-    }
-    /// A touchable tile that cannot complete a triple.
-    static std::string PickToLose(const json& board) {
-        std::map<int, int> inTray;
-        for (const auto& t : board["tray"]) ++inTray[t["kind"].get<int>()];
-        for (const auto& t : board["tiles"])
-            if (t["touchable"] == true && t["state"] == "FLOOR" && inTray[t["kind"].get<int>()] < 2)
-                return t["name"];
-        return {};
-    }
+    static std::string PickToWin(const json& board) { return automation::PickTileToClear(board); }
+    static std::string PickToLose(const json& board) { return automation::PickTileToFill(board); }
 
     fs::path data;
     std::ostringstream err, transcript;

@@ -13,6 +13,7 @@
 #include "ads/sdk_standin.h"
 #include "app/lib/asset_paths.h"
 #include "app/lib/demo_scene.h"
+#include "app/lib/game_demo.h"
 #include "app/lib/game_session.h"
 #include "automation/game_hooks.h"
 #include "automation/script_runner.h"
@@ -67,6 +68,7 @@ int RunDemo(const Options& options, eng::HeadlessRunner& runner, uint64_t seed, 
 int Run(const Options& options, const std::string& executablePath, std::ostream& out,
         std::ostream& err) {
     if (!options.script.empty()) return RunScript(options, executablePath, out, err);
+    if (!options.engineDemo) return RunGameDemo(options, executablePath, out, err);
     eng::HeadlessRunner runner(options.screenWidth, options.screenHeight, kFrameSeconds);
     uint64_t seed = 0;
     if (!SetUpEngine(options, executablePath, err, seed)) return 1;

@@ -28,7 +28,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out)
     std::string screen;
     uint64_t seed = 0;
     cli.add_flag("--headless", o.headless, "No window and no audio device; frames of 1/60 s");
-    cli.add_flag("--demo", o.demo, "Run the engine demo scene and print what it did");
+    cli.add_flag("--demo", o.demo, "Headless: a bot plays level 1 on a fresh install and says what it does");
+    cli.add_flag("--engine-demo", o.engineDemo, "Run the engine's demo scene and print what it did");
     cli.add_option("--data-dir", o.dataDir, "Folder of the preference store");
     cli.add_option("--assets", o.assetsOverlay, "Overlay folder searched before assets/");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source");

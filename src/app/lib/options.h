@@ -10,7 +10,8 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    bool demo = false;
+    bool demo = false;        // the headless game demo (a bot plays level 1)
+    bool engineDemo = false;  // the engine's own demo scene
     std::string dataDir;        // empty: the default data folder
     std::string assetsOverlay;  // empty: none
     std::optional<uint64_t> seed;
