@@ -148,6 +148,16 @@ void BM_TriggerPassLevelEntry(benchmark::State& state) {
     };
     place();
     eng::Physics2D::Step();
+    std::vector<TileListener*> listeners;
+    for (eng::Transform* floor : board->transform()->children())
+        for (eng::Transform* tile : floor->children())
+            listeners.push_back(tile->gameObject()->GetComponent<TileListener>());
+    auto heard = [&] {
+        int64_t n = 0;
+        for (auto* l : listeners) n += l->entered + l->exited;
+        return n;
+    };
+    const int64_t settleEvents = heard();
     for (auto _ : state) {
         state.PauseTiming();
         place();
@@ -155,6 +165,8 @@ void BM_TriggerPassLevelEntry(benchmark::State& state) {
         eng::Physics2D::Step();
     }
     state.counters["pairs"] = double(eng::Physics2D::PairCount());
+    state.counters["events"] =
+        benchmark::Counter(double(heard() - settleEvents), benchmark::Counter::kAvgIterations);
     eng::World::Reset();
     eng::Physics2D::Reset();
 }

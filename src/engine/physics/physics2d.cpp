@@ -1,31 +1,43 @@
 // The trigger pass and pointer picking.
 //
-// Broad phase: incremental sweep and prune. The endpoints of every box (its min and, shrunk by
-// the contact slop, its max) are kept sorted on x and on y between passes. Each pass:
-//   1. colliders disabled (or gone bad) since the last pass end all their pairs and leave the
-//      lists; every other enabled collider's world box is recomputed;
-//   2. both lists are re-sorted by insertion sort. Boxes move little from one frame to the next,
-//      so this costs the number of endpoints plus the number of swaps, whatever the number of
-//      overlaps. Two boxes can only start or stop overlapping when a min endpoint of one passes
-//      a max endpoint of the other on some axis, and insertion sort swaps every such pair exactly
-//      once: a swap that opens an overlap on its axis adds the pair if the boxes now overlap on
-//      both, a swap that closes one removes the pair if it was there. Still boxes cost one
-//      comparison per endpoint and are never re-inserted;
-//   3. colliders whose trigger flag changed are compared against every box, and colliders just
-//      enabled are inserted (one by one, or in a single sort and sweep when there are many);
-//   4. the queued events are delivered, ends first. Callbacks may enable, disable or destroy
+// Broad phase, two ways, each where it is cheap. Every collider in the pass keeps the list of
+// colliders it overlaps, and its box sits in a uniform grid (contact_grid.h) and, as a min and a
+// (slop-shrunk) max endpoint per axis, in two lists kept sorted on x and on y.
+//   - A box that moved a little is re-sorted in the lists by insertion sort, and pairs begin or
+//     end at the swaps: two boxes can only start or stop overlapping when a min endpoint of one
+//     passes a max endpoint of the other, and the sort swaps every such pair once. A swap that
+//     opens an overlap on its axis adds the pair if the boxes now overlap on both, one that
+//     closes it removes the pair. This costs the swaps, however many pairs the box has, which
+//     wins for small steps among many overlaps.
+//   - A box that moved far (the swaps would be many), was just enabled or flipped its trigger
+//     flag leaves the lists, looks up the boxes near its new place in the grid and compares
+//     what it overlaps with its list: new partners begin, missing ones end. Its endpoints are
+//     merged back afterwards.
+// Unchanged colliders cost a check of their change stamp: no pair of two of them can change.
+// Each pass:
+//   1. colliders disabled (or gone bad) since the last pass end all their pairs and leave;
+//      every other enabled collider whose box may have changed (its transform or an ancestor
+//      was set since its box was computed, or its size, offset or trigger flag differs) gets its
+//      box recomputed, and if it really changed, becomes a near or a far mover (a near mover's
+//      grid entry is brought up to date only when a lookup needs it);
+//   2. the lists drop what left, the near movers are sorted in, then each far mover updates its
+//      pairs from the grid (both lists of a pair at once, so a pair of two far movers is
+//      settled by the first) and is merged back into the lists;
+//   3. the queued events are delivered, ends first. Callbacks may enable, disable or destroy
 //      colliders: the queue is walked by index and every collider is re-resolved by handle.
-// Each collider keeps its list of partners, so ends on disable or destroy need no search.
+// Nothing here allocates once the lists have grown to the scene's size.
 #include "engine/physics/physics2d.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider_box.h"
+#include "engine/physics/contact_grid.h"
 #include "engine/render/camera.h"
 
 namespace eng {
@@ -36,26 +48,12 @@ struct physics_detail::Access {
 
 namespace {
 
+using physics_detail::Box;
 using physics_detail::ComputeWorldBox;
+using physics_detail::ContactGrid;
+using physics_detail::Overlap;
+using physics_detail::SameBox;
 using physics_detail::WorldBox;
-
-// Above this many colliders enabled in one pass, they are inserted by one sort and sweep.
-constexpr size_t kBatchInsert = 16;
-
-// A box as the sweep sees it: the max edges are pulled in by the contact slop, so two boxes
-// overlap exactly when each one's min is below the other's shrunk max on both axes.
-// c = {min x, min y, max x, max y}.
-struct Box {
-    float c[4] = {0, 0, 0, 0};
-};
-
-inline bool Overlap(const Box& a, const Box& b) {
-    return a.c[0] < b.c[2] && b.c[0] < a.c[2] && a.c[1] < b.c[3] && b.c[1] < a.c[3];
-}
-
-inline bool SameBox(const Box& a, const Box& b) {
-    return a.c[0] == b.c[0] && a.c[1] == b.c[1] && a.c[2] == b.c[2] && a.c[3] == b.c[3];
-}
 
 Box SweepBox(const WorldBox& wb) {
     constexpr float s = Physics2D::kContactSlop;
@@ -63,6 +61,11 @@ Box SweepBox(const WorldBox& wb) {
     return {{wb.minX + 0.0f, wb.minY + 0.0f, std::max(wb.minX, wb.maxX - s) + 0.0f,
              std::max(wb.minY, wb.maxY - s) + 0.0f}};
 }
+
+// A box that moved more than this (world units) on some edge since the last pass is looked up
+// in the grid instead of being sorted in. Measured on stacked floors of 1.1–1.2 unit tiles:
+// below it the swaps of one box cost less than a lookup and the list merge.
+constexpr float kFarMove = 0.5f;
 
 // One endpoint in a sorted list, as one integer key: the value (as bits that sort like the
 // float), then a min flag, then the proxy. At equal values a max sorts before a min, so boxes
@@ -84,6 +87,32 @@ inline bool Before(const Endpoint& a, const Endpoint& b) {
     return a.key < b.key;
 }
 
+inline bool SameVec(Vec2 a, Vec2 b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// Whether a transform on the way to the root keeps state that the change stamps do not follow
+// (a RectTransform's anchors and size are plain fields): such a box is recomputed every pass.
+bool Untracked(const Transform* t) {
+    for (; t; t = t->parent())
+        if (typeid(*t) != typeid(Transform)) return true;
+    return false;
+}
+
+// Untracked, remembering the answer for the last parent seen: siblings come one after another.
+struct UntrackedMemo {
+    const Transform* parent = nullptr;
+    bool untracked = false;
+    bool operator()(const Transform* t) {
+        if (!t || typeid(*t) != typeid(Transform)) return t != nullptr;
+        if (t->parent() != parent) {
+            parent = t->parent();
+            untracked = Untracked(parent);
+        }
+        return untracked;
+    }
+};
+
 template <class L>
 struct ListenerEntry {
     Ref<Component> component;
@@ -98,41 +127,82 @@ struct ListenerCache {
     ObjectId lastComponent;
 };
 
-struct Proxy {
+// Per collider, what the first part of the pass reads of every collider.
+struct Watch {
     BoxCollider2D* collider = nullptr;  // null: free slot
-    const GameObject* object = nullptr;
     const Transform* transform = nullptr;
-    uint64_t creation = 0;
+    // The box in `World2D::boxes` still holds while no transform on the way to the root has
+    // changed since `stamp` and the collider's size and offset (local units) are these.
+    uint64_t stamp = 0;
+    Vec2 size, offset;
+    bool untracked = false;   // see Untracked
     bool enabled = false;     // between OnEnable and OnDisable
-    bool inSweep = false;     // endpoints are in the sorted lists
     bool endPending = false;  // disabled since the last pass
-    bool trigger = true;
+};
+
+// Per collider, what neighbour lookups and queued events read.
+struct PairInfo {
+    const GameObject* object = nullptr;
+    ObjectId self;
+    uint64_t creation = 0;
+    bool inSweep = false;  // in the grid, and in the lists or to be merged into them
+};
+
+// What decides whether two colliders may pair: their object (its slot in the object table,
+// unique among live objects) and the trigger flag, in one word so that lookups stay in cache.
+inline uint32_t PairKey(const GameObject* go, bool trigger) {
+    return ((go ? go->id().index : 0u) << 1) | uint32_t(trigger);
+}
+inline bool Trigger(uint32_t key) {
+    return (key & 1u) != 0;
+}
+// Colliders of two different objects, at least one a trigger.
+inline bool Pairable(uint32_t a, uint32_t b) {
+    return ((a ^ b) >> 1) != 0 && ((a | b) & 1u) != 0;
+}
+
+// Per collider, the rest.
+struct Proxy {
     std::vector<uint32_t> partners;  // proxies overlapping this one
     ListenerCache<TriggerListener> triggerListeners;
     ListenerCache<PointerListener> pointerListeners;
 };
 
+// A pair event; `a` (proxy `pa`) is the earlier-created collider and hears it first.
 struct QueuedEvent {
-    Ref<BoxCollider2D> a, b;
+    ObjectId a, b;
+    uint32_t pa = 0, pb = 0;
     bool begin = false;
     bool done = false;
 };
 
 struct World2D {
+    // Indexed by proxy id.
+    std::vector<Watch> watch;
+    std::vector<PairInfo> info;
     std::vector<Proxy> proxies;
-    std::vector<Box> boxes;        // current box of each proxy in the sweep
-    std::vector<Box> previous;     // the box as of the last pass (for movers' ends)
+    std::vector<uint32_t> keys;    // see PairKey
+    std::vector<uint32_t> marks;   // see UpdateContacts
+    std::vector<Box> boxes;        // of the proxies in the pass, as of now
+    std::vector<Box> previous;     // as of the last pass (for the ends of near movers)
     std::vector<uint8_t> leaving;  // endpoints to drop at the next compaction
-    std::vector<uint8_t> fresh;    // being inserted this pass
+    // Near movers' grid entries are brought up to date only when a lookup needs them.
+    std::vector<uint8_t> gridStale;
+    std::vector<uint32_t> staleList;
+    std::vector<ContactGrid::Slot> slots;
+
+    ContactGrid grid;
     std::vector<Endpoint> xs, ys;
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> freeAfterCompaction;  // slots whose endpoints are still listed
-    uint64_t nextCreation = 1;
-    bool stepping = false;
     bool anyLeaving = false;
+    uint64_t nextCreation = 1;
+    uint32_t markEpoch = 0;
+    bool stepping = false;
 
     // Per-pass scratch.
-    std::vector<uint32_t> movers, inserts, triggerChanged, active;
+    std::vector<uint32_t> nearMovers, farMovers, fresh, begun, found;
+    std::vector<Endpoint> refileX, refileY, merged;
     std::vector<QueuedEvent> ends, begins;
 
     // Events being delivered; walked by index, entries only ever marked done.
@@ -164,18 +234,69 @@ bool HasPartner(const World2D& w, uint32_t a, uint32_t b) {
     return std::find(shorter.begin(), shorter.end(), other) != shorter.end();
 }
 
-// Whether two proxies form a pair that reports trigger events.
-inline bool Pairable(const World2D& w, uint32_t a, uint32_t b) {
-    const Proxy& pa = w.proxies[a];
-    const Proxy& pb = w.proxies[b];
-    return a != b && (pa.trigger || pb.trigger) && pa.object != pb.object;
-}
-
 // Queues a pair event; the earlier-created collider hears it first.
 void QueueEvent(std::vector<QueuedEvent>& q, const World2D& w, uint32_t a, uint32_t b, bool begin) {
-    if (w.proxies[b].creation < w.proxies[a].creation) std::swap(a, b);
-    q.push_back({Ref<BoxCollider2D>(w.proxies[a].collider),
-                 Ref<BoxCollider2D>(w.proxies[b].collider), begin, false});
+    if (w.info[b].creation < w.info[a].creation) std::swap(a, b);
+    q.push_back({w.info[a].self, w.info[b].self, a, b, begin, false});
+}
+
+// Ends every pair of the proxy, queueing the ends.
+void EndAllPairs(World2D& w, uint32_t id) {
+    auto& mine = w.proxies[id].partners;
+    for (uint32_t q : mine) {
+        EraseOne(w.proxies[q].partners, id);
+        QueueEvent(w.ends, w, id, q, false);
+    }
+    mine.clear();
+}
+
+// What `World2D::leaving` says of a proxy's listed endpoints at the next compaction.
+constexpr uint8_t kStays = 0, kDrop = 1, kRefile = 2;
+
+// Takes the proxy out of the grid, and marks its endpoints for removal at the next compaction.
+void LeaveSweep(World2D& w, uint32_t id) {
+    if (!w.info[id].inSweep) return;
+    w.grid.Remove(id, w.slots);
+    w.info[id].inSweep = false;
+    w.leaving[id] = kDrop;
+    w.anyLeaving = true;
+}
+
+// Takes out of one list the endpoints of proxies that left (dropped) and of far movers (into
+// `out`, keyed anew and sorted, to be merged back by MergeAxis).
+void CompactAxis(World2D& w, std::vector<Endpoint>& list, std::vector<Endpoint>& out, int axis) {
+    out.clear();
+    size_t kept = 0;
+    for (const Endpoint& e : list) {
+        const uint32_t id = e.id();
+        const uint8_t l = w.leaving[id];
+        if (l == kStays) {
+            list[kept++] = e;
+        } else if (l == kRefile) {
+            const bool isMin = e.isMin();
+            out.push_back({Key(w.boxes[id].c[axis + (isMin ? 0 : 2)], isMin, id)});
+        }
+    }
+    list.resize(kept);
+    // Taken out in their old order, and far movers mostly move together (a floor of tiles
+    // flying in), so insertion sort has little to do.
+    const size_t n = out.size();
+    for (size_t i = 1; i < n; ++i) {
+        Endpoint e = out[i];
+        size_t j = i;
+        for (; j > 0 && Before(e, out[j - 1]); --j) out[j] = out[j - 1];
+        out[j] = e;
+    }
+}
+
+void Compact(World2D& w) {
+    if (!w.anyLeaving) return;
+    CompactAxis(w, w.xs, w.refileX, 0);
+    CompactAxis(w, w.ys, w.refileY, 1);
+    std::fill(w.leaving.begin(), w.leaving.end(), kStays);
+    w.anyLeaving = false;
+    for (uint32_t id : w.freeAfterCompaction) w.freeSlots.push_back(id);
+    w.freeAfterCompaction.clear();
 }
 
 void AddPair(World2D& w, uint32_t a, uint32_t b) {
@@ -190,37 +311,8 @@ void RemovePair(World2D& w, uint32_t a, uint32_t b) {
     QueueEvent(w.ends, w, a, b, false);
 }
 
-// Ends every pair of the proxy, queueing the ends.
-void EndAllPairs(World2D& w, uint32_t id) {
-    std::vector<uint32_t> partners;
-    partners.swap(w.proxies[id].partners);
-    for (uint32_t q : partners) {
-        EraseOne(w.proxies[q].partners, id);
-        QueueEvent(w.ends, w, id, q, false);
-    }
-}
-
-// Marks the proxy's endpoints for removal at the next compaction.
-void LeaveSweep(World2D& w, uint32_t id) {
-    if (!w.proxies[id].inSweep) return;
-    w.proxies[id].inSweep = false;
-    w.leaving[id] = 1;
-    w.anyLeaving = true;
-}
-
-void Compact(World2D& w) {
-    if (!w.anyLeaving) return;
-    auto gone = [&](const Endpoint& e) { return w.leaving[e.id()] != 0; };
-    std::erase_if(w.xs, gone);
-    std::erase_if(w.ys, gone);
-    std::fill(w.leaving.begin(), w.leaving.end(), 0);
-    w.anyLeaving = false;
-    for (uint32_t id : w.freeAfterCompaction) w.freeSlots.push_back(id);
-    w.freeAfterCompaction.clear();
-}
-
-// Re-sorts one axis after the boxes changed, adding and removing pairs at the swaps that
-// open or close an overlap on this axis (see the top of the file).
+// Re-sorts one axis after the near movers' boxes changed, adding and removing pairs at the
+// swaps that open or close an overlap on this axis (see the top of the file).
 template <bool kX>
 void SortAxis(World2D& w, std::vector<Endpoint>& list) {
     constexpr int axis = kX ? 0 : 1;
@@ -238,7 +330,7 @@ void SortAxis(World2D& w, std::vector<Endpoint>& list) {
             const uint32_t a = e.id(), b = f.id();
             if (e.isMin() && !f.isMin()) {
                 // a's min moved below b's max: an overlap may have opened.
-                if (a != b && Overlap(w.boxes[a], w.boxes[b]) && Pairable(w, a, b) &&
+                if (Pairable(w.keys[a], w.keys[b]) && Overlap(w.boxes[a], w.boxes[b]) &&
                     !HasPartner(w, a, b))
                     AddPair(w, a, b);
             } else if (!e.isMin() && f.isMin()) {
@@ -253,68 +345,83 @@ void SortAxis(World2D& w, std::vector<Endpoint>& list) {
     }
 }
 
-// Brings a proxy whose trigger flag changed in line with what now overlaps it.
-void RecheckPairs(World2D& w, uint32_t a) {
-    for (uint32_t b = 0; b < w.proxies.size(); ++b) {
-        if (b == a || !w.proxies[b].inSweep) continue;
-        bool want = Overlap(w.boxes[a], w.boxes[b]) && Pairable(w, a, b);
-        bool have = HasPartner(w, a, b);
-        if (want && !have) AddPair(w, a, b);
-        if (!want && have) RemovePair(w, a, b);
+// Puts the far movers' endpoints (taken out by CompactAxis, plus those of colliders new to the
+// pass) back into one sorted list.
+void MergeAxis(World2D& w, std::vector<Endpoint>& list, std::vector<Endpoint>& refile, int axis) {
+    if (!w.fresh.empty()) {
+        const size_t from = refile.size();
+        for (uint32_t id : w.fresh) {
+            const Box& b = w.boxes[id];
+            refile.push_back({Key(b.c[axis], true, id)});
+            refile.push_back({Key(b.c[axis + 2], false, id)});
+        }
+        std::sort(refile.begin() + std::ptrdiff_t(from), refile.end(), Before);
+        std::inplace_merge(refile.begin(), refile.begin() + std::ptrdiff_t(from), refile.end(),
+                           Before);
     }
+    if (refile.empty()) return;
+    w.merged.resize(list.size() + refile.size());
+    std::merge(list.begin(), list.end(), refile.begin(), refile.end(), w.merged.begin(), Before);
+    list.swap(w.merged);
+    refile.clear();
 }
 
-void InsertEndpoints(World2D& w, uint32_t id) {
-    const Box& b = w.boxes[id];
-    auto put = [](std::vector<Endpoint>& list, Endpoint e) {
-        list.insert(std::upper_bound(list.begin(), list.end(), e, Before), e);
-    };
-    put(w.xs, {Key(b.c[0], true, id)});
-    put(w.xs, {Key(b.c[2], false, id)});
-    put(w.ys, {Key(b.c[1], true, id)});
-    put(w.ys, {Key(b.c[3], false, id)});
+// Files the near movers' current boxes in the grid before a lookup.
+void RefreshGrid(World2D& w) {
+    for (uint32_t id : w.staleList) {
+        w.gridStale[id] = 0;
+        if (w.info[id].inSweep) w.grid.Move(id, w.boxes[id], w.slots);
+    }
+    w.staleList.clear();
 }
 
-// Inserts the colliders enabled since the last pass, with their begins.
-void InsertFresh(World2D& w) {
-    if (w.inserts.empty()) return;
-    if (w.inserts.size() <= kBatchInsert) {
-        for (uint32_t a : w.inserts) {
-            for (uint32_t b = 0; b < w.proxies.size(); ++b)
-                if (w.proxies[b].inSweep && Overlap(w.boxes[a], w.boxes[b]) && Pairable(w, a, b))
-                    AddPair(w, a, b);
-            InsertEndpoints(w, a);
-            w.proxies[a].inSweep = true;
+// A fresh mark value for UpdateContacts (it uses the value and the one above it).
+uint32_t NextMark(World2D& w) {
+    if (w.markEpoch >= UINT32_MAX - 4) {
+        std::fill(w.marks.begin(), w.marks.end(), 0u);
+        w.markEpoch = 0;
+    }
+    w.markEpoch += 2;
+    return w.markEpoch;
+}
+
+// Brings the pairs of a changed proxy in line with what its box overlaps now. Its partners are
+// marked; a neighbour found overlapping either had the mark (kept: the mark goes up by one) or
+// begins; partners still holding the plain mark end.
+void UpdateContacts(World2D& w, uint32_t a) {
+    const Box box = w.boxes[a];
+    const uint32_t mark = NextMark(w);
+    std::vector<uint32_t>& mine = w.proxies[a].partners;
+    uint32_t* marks = w.marks.data();
+    const uint32_t* keys = w.keys.data();
+    for (uint32_t q : mine) marks[q] = mark;
+    w.begun.clear();
+    const uint32_t key = keys[a];
+    const size_t found = ContactGrid::IsLoose(w.slots[a]) ? w.grid.CollectAll(box, w.found)
+                                                          : w.grid.CollectNear(box, w.found);
+    for (size_t i = 0; i < found; ++i) {
+        const uint32_t b = w.found[i];
+        if (!Pairable(key, keys[b])) continue;  // also drops `a` itself
+        if (marks[b] == mark)
+            marks[b] = mark + 1;
+        else
+            w.begun.push_back(b);
+    }
+
+    size_t kept = 0;
+    for (uint32_t q : mine) {
+        if (marks[q] == mark) {
+            EraseOne(w.proxies[q].partners, a);
+            QueueEvent(w.ends, w, a, q, false);
+        } else {
+            mine[kept++] = q;
         }
-        return;
     }
-    // Many at once (a scene or a level being built): one sort and one sweep over x, looking
-    // only at pairs with a fresh proxy in them.
-    for (uint32_t a : w.inserts) {
-        const Box& b = w.boxes[a];
-        w.xs.push_back({Key(b.c[0], true, a)});
-        w.xs.push_back({Key(b.c[2], false, a)});
-        w.ys.push_back({Key(b.c[1], true, a)});
-        w.ys.push_back({Key(b.c[3], false, a)});
-        w.fresh[a] = 1;
-    }
-    std::sort(w.xs.begin(), w.xs.end(), Before);
-    std::sort(w.ys.begin(), w.ys.end(), Before);
-    w.active.clear();
-    for (const Endpoint& e : w.xs) {
-        uint32_t a = e.id();
-        if (!e.isMin()) {
-            EraseOne(w.active, a);
-            continue;
-        }
-        for (uint32_t b : w.active)
-            if ((w.fresh[a] || w.fresh[b]) && Overlap(w.boxes[a], w.boxes[b]) && Pairable(w, a, b))
-                AddPair(w, a, b);
-        w.active.push_back(a);
-    }
-    for (uint32_t a : w.inserts) {
-        w.fresh[a] = 0;
-        w.proxies[a].inSweep = true;
+    mine.resize(kept);
+    for (uint32_t q : w.begun) {
+        mine.push_back(q);
+        w.proxies[q].partners.push_back(a);
+        QueueEvent(w.begins, w, a, q, true);
     }
 }
 
@@ -367,14 +474,14 @@ struct ListenerSnapshot {
     }
 };
 
-void DeliverTrigger(const Ref<BoxCollider2D>& self, const Ref<BoxCollider2D>& other, bool begin) {
-    BoxCollider2D* s = self.get();
-    if (!s || !other || !s->gameObject()) return;
-    World2D& w = W();
-    ListenerSnapshot<TriggerListener> ls(
-        Listeners(w.proxies[physics_detail::Access::Proxy(*s)].triggerListeners, s->gameObject()));
+// `self` (proxy `proxy`) hears a begin or end with `other`, if both are still alive.
+void DeliverTrigger(World2D& w, ObjectId self, uint32_t proxy, ObjectId other, bool begin) {
+    if (!ObjectTable::Get(self) || !ObjectTable::Get(other)) return;
+    const GameObject* go = w.info[proxy].object;
+    if (!go) return;
+    ListenerSnapshot<TriggerListener> ls(Listeners(w.proxies[proxy].triggerListeners, go));
     for (size_t i = 0; i < ls.count; ++i) {
-        BoxCollider2D* o = other.get();
+        auto* o = static_cast<BoxCollider2D*>(ObjectTable::Get(other));
         if (!o) return;
         TriggerListener* l = ls[i];
         if (!l) continue;
@@ -385,9 +492,9 @@ void DeliverTrigger(const Ref<BoxCollider2D>& self, const Ref<BoxCollider2D>& ot
     }
 }
 
-void DeliverPair(const QueuedEvent& e) {
-    DeliverTrigger(e.a, e.b, e.begin);
-    DeliverTrigger(e.b, e.a, e.begin);
+void DeliverPair(World2D& w, const QueuedEvent& e) {
+    DeliverTrigger(w, e.a, e.pa, e.b, e.begin);
+    DeliverTrigger(w, e.b, e.pb, e.a, e.begin);
 }
 
 enum class PointerKind { Down, Up, UpAsButton, Enter, Exit };
@@ -424,9 +531,8 @@ void DeliverPointer(const Ref<BoxCollider2D>& target, PointerKind kind) {
 
 void Deliver(World2D& w) {
     w.delivering.clear();
-    w.delivering.reserve(w.ends.size() + w.begins.size());
-    for (auto& e : w.ends) w.delivering.push_back(std::move(e));
-    for (auto& e : w.begins) w.delivering.push_back(std::move(e));
+    w.delivering.insert(w.delivering.end(), w.ends.begin(), w.ends.end());
+    w.delivering.insert(w.delivering.end(), w.begins.begin(), w.begins.end());
     w.ends.clear();
     w.begins.clear();
     for (w.deliverPos = 0; w.deliverPos < w.delivering.size(); ++w.deliverPos) {
@@ -434,18 +540,24 @@ void Deliver(World2D& w) {
         if (e.done) continue;
         e.done = true;
         QueuedEvent copy = e;  // the callbacks may clear `delivering`
-        DeliverPair(copy);
+        DeliverPair(w, copy);
     }
     w.delivering.clear();
     w.deliverPos = 0;
 }
 
 void EnsureSize(World2D& w, size_t n) {
-    if (w.boxes.size() >= n) return;
+    if (w.watch.size() >= n) return;
+    w.watch.resize(n);
+    w.info.resize(n);
+    w.keys.resize(n, 0);
+    w.marks.resize(n, 0);
+    w.proxies.resize(n);
     w.boxes.resize(n);
     w.previous.resize(n);
     w.leaving.resize(n, 0);
-    w.fresh.resize(n, 0);
+    w.gridStale.resize(n, 0);
+    w.slots.resize(n);
 }
 
 }  // namespace
@@ -457,27 +569,32 @@ uint32_t Physics2D::Register(BoxCollider2D* c) {
         id = w.freeSlots.back();
         w.freeSlots.pop_back();
     } else {
-        id = uint32_t(w.proxies.size());
-        w.proxies.emplace_back();
-        EnsureSize(w, w.proxies.size());
+        id = uint32_t(w.watch.size());
+        EnsureSize(w, id + 1);
     }
-    Proxy& p = w.proxies[id];
-    p = Proxy{};
-    p.collider = c;
-    p.creation = w.nextCreation++;
-    c->creationIndex_ = p.creation;
+    w.watch[id] = Watch{};
+    w.watch[id].collider = c;
+    w.info[id] = PairInfo{};
+    w.keys[id] = PairKey(nullptr, true);
+    w.info[id].self = c->id();
+    w.info[id].creation = w.nextCreation++;
+    w.proxies[id] = Proxy{};
+    c->creationIndex_ = w.info[id].creation;
     return id;
 }
 
 void Physics2D::Unregister(BoxCollider2D* c) {
     World2D& w = W();
     uint32_t id = c->proxy_;
-    if (id >= w.proxies.size() || w.proxies[id].collider != c) return;
+    if (id >= w.watch.size() || w.watch[id].collider != c) return;
     // Pairs left here belong to a collider destroyed without its OnDestroy (never awoken, or
     // torn down with its object): dropped without callbacks.
     for (uint32_t q : w.proxies[id].partners) EraseOne(w.proxies[q].partners, id);
-    bool listed = w.proxies[id].inSweep || w.leaving[id];
+    const bool listed = w.info[id].inSweep || w.leaving[id];
     LeaveSweep(w, id);
+    w.watch[id] = Watch{};
+    w.info[id] = PairInfo{};
+    w.keys[id] = PairKey(nullptr, true);
     w.proxies[id] = Proxy{};
     // The slot is reused only once its endpoints are out of the lists.
     (listed ? w.freeAfterCompaction : w.freeSlots).push_back(id);
@@ -485,59 +602,64 @@ void Physics2D::Unregister(BoxCollider2D* c) {
 
 void Physics2D::Enabled(BoxCollider2D* c) {
     World2D& w = W();
-    Proxy& p = w.proxies[c->proxy_];
+    Watch& p = w.watch[c->proxy_];
     p.enabled = true;
-    p.object = c->gameObject();
     p.transform = c->transform();
+    w.info[c->proxy_].object = c->gameObject();
+    w.keys[c->proxy_] = PairKey(c->gameObject(), (w.keys[c->proxy_] & 1u) != 0);
 }
 
 void Physics2D::Disabled(BoxCollider2D* c) {
     World2D& w = W();
-    Proxy& p = w.proxies[c->proxy_];
-    p.enabled = false;
+    uint32_t id = c->proxy_;
+    w.watch[id].enabled = false;
     // Reported at the next pass, while both sides are still alive.
-    if (p.inSweep || !p.partners.empty()) p.endPending = true;
+    if (w.info[id].inSweep || !w.proxies[id].partners.empty()) w.watch[id].endPending = true;
 }
 
 void Physics2D::Destroyed(BoxCollider2D* c) {
     World2D& w = W();
-    uint32_t id = c->proxy_;
-    Ref<BoxCollider2D> self(c);
+    const uint32_t id = c->proxy_;
+    const ObjectId self = c->id();
     // Every object is still alive now; after this phase this collider is gone, so its ends are
     // reported at once, with this collider as a live `other`.
     std::vector<uint32_t> partners;
     partners.swap(w.proxies[id].partners);
     for (uint32_t q : partners) EraseOne(w.proxies[q].partners, id);
     LeaveSweep(w, id);
-    w.proxies[id].enabled = false;
-    w.proxies[id].endPending = false;
-    std::vector<Ref<BoxCollider2D>> endWith;
+    w.watch[id].enabled = false;
+    w.watch[id].endPending = false;
+    struct Other {
+        ObjectId id;
+        uint32_t proxy;
+    };
+    std::vector<Other> endWith;
     // Events of a pass being delivered right now that involve this collider: a queued end is
     // delivered now; a queued begin never reached the listeners, so it and its end are dropped.
-    std::vector<BoxCollider2D*> cancelled;
+    std::vector<ObjectId> cancelled;
     for (size_t i = w.deliverPos + 1; i < w.delivering.size(); ++i) {
         QueuedEvent& e = w.delivering[i];
-        if (e.done || (e.a != c && e.b != c)) continue;
+        if (e.done || (e.a != self && e.b != self)) continue;
         e.done = true;
-        BoxCollider2D* other = e.a == c ? e.b.get() : e.a.get();
+        Other other = e.a == self ? Other{e.b, e.pb} : Other{e.a, e.pa};
         if (e.begin)
-            cancelled.push_back(other);
+            cancelled.push_back(other.id);
         else
-            endWith.emplace_back(other);
+            endWith.push_back(other);
     }
     for (uint32_t q : partners) {
-        BoxCollider2D* other = w.proxies[q].collider;
+        ObjectId other = w.info[q].self;
         if (std::find(cancelled.begin(), cancelled.end(), other) == cancelled.end())
-            endWith.emplace_back(other);
+            endWith.push_back({other, q});
     }
-    for (auto& other : endWith) {
-        BoxCollider2D* o = other.get();
+    for (const Other& other : endWith) {
+        auto* o = static_cast<BoxCollider2D*>(ObjectTable::Get(other.id));
         if (o && o->creationIndex() < c->creationIndex()) {
-            DeliverTrigger(other, self, false);
-            DeliverTrigger(self, other, false);
+            DeliverTrigger(w, other.id, other.proxy, self, false);
+            DeliverTrigger(w, self, id, other.id, false);
         } else {
-            DeliverTrigger(self, other, false);
-            DeliverTrigger(other, self, false);
+            DeliverTrigger(w, self, id, other.id, false);
+            DeliverTrigger(w, other.id, other.proxy, self, false);
         }
     }
 }
@@ -549,57 +671,88 @@ void Physics2D::Step() {
         return;
     }
     w.stepping = true;
-    w.movers.clear();
-    w.inserts.clear();
-    w.triggerChanged.clear();
+    w.nearMovers.clear();
+    w.farMovers.clear();
+    w.fresh.clear();
+    const uint64_t now = Transform::ChangeStamp();
+    UntrackedMemo untracked;
 
-    for (uint32_t id = 0; id < w.proxies.size(); ++id) {
-        Proxy& p = w.proxies[id];
+    for (uint32_t id = 0; id < w.watch.size(); ++id) {
+        Watch& p = w.watch[id];
         if (!p.collider) continue;
+        PairInfo& in = w.info[id];
         if (p.endPending) {
             EndAllPairs(w, id);
             LeaveSweep(w, id);
             p.endPending = false;
         }
         if (!p.enabled) continue;
-        WorldBox wb = ComputeWorldBox(p.transform, p.collider->offset, p.collider->size);
+        const BoxCollider2D& c = *p.collider;
+        const bool trigger = c.isTrigger;
+        if (in.inSweep && trigger == Trigger(w.keys[id]) && !p.untracked &&
+            SameVec(c.size, p.size) && SameVec(c.offset, p.offset) &&
+            (p.stamp == now || p.transform->UnchangedSince(p.stamp)))
+            continue;
+
+        p.stamp = now;
+        p.size = c.size;
+        p.offset = c.offset;
+        p.untracked = untracked(p.transform);
+        WorldBox wb = ComputeWorldBox(p.transform, c.offset, c.size);
         if (!wb.valid) {
-            if (p.inSweep || !p.partners.empty()) {
-                Debug::LogWarning("BoxCollider2D on '" + p.collider->name() +
+            if (in.inSweep || !w.proxies[id].partners.empty()) {
+                Debug::LogWarning("BoxCollider2D on '" + c.name() +
                                   "' has a box that is not finite; left out of the pass");
                 EndAllPairs(w, id);
                 LeaveSweep(w, id);
             }
             continue;
         }
-        Box b = SweepBox(wb);
-        bool trigger = p.collider->isTrigger;
-        if (!p.inSweep) {
+        const Box b = SweepBox(wb);
+        if (!in.inSweep) {
             w.boxes[id] = b;
-            w.previous[id] = b;
-            p.trigger = trigger;
-            w.inserts.push_back(id);
+            w.keys[id] = PairKey(in.object, trigger);
+            in.inSweep = true;
+            w.grid.Insert(id, b, w.slots);
+            w.farMovers.push_back(id);
+            w.fresh.push_back(id);
             continue;
         }
-        if (trigger != p.trigger) {
-            p.trigger = trigger;
-            w.triggerChanged.push_back(id);
-        }
         Box& cur = w.boxes[id];
-        if (!SameBox(cur, b)) {
-            cur = b;
-            w.movers.push_back(id);
+        const bool flipped = trigger != Trigger(w.keys[id]);
+        if (SameBox(cur, b) && !flipped) continue;
+        float step = 0;
+        for (int k = 0; k < 4; ++k) step = std::max(step, std::fabs(b.c[k] - cur.c[k]));
+        cur = b;
+        w.keys[id] = PairKey(in.object, trigger);
+        if (flipped || !(step <= kFarMove)) {
+            w.grid.Move(id, b, w.slots);
+            // Out of the lists until merged back below.
+            w.leaving[id] = kRefile;
+            w.anyLeaving = true;
+            w.farMovers.push_back(id);
+        } else {
+            w.nearMovers.push_back(id);
+            if (!w.gridStale[id]) {
+                w.gridStale[id] = 1;
+                w.staleList.push_back(id);
+            }
         }
     }
 
     Compact(w);
-    if (!w.movers.empty()) {
+    if (!w.nearMovers.empty()) {
         SortAxis<true>(w, w.xs);
         SortAxis<false>(w, w.ys);
-        for (uint32_t id : w.movers) w.previous[id] = w.boxes[id];
+        for (uint32_t id : w.nearMovers) w.previous[id] = w.boxes[id];
     }
-    for (uint32_t id : w.triggerChanged) RecheckPairs(w, id);
-    InsertFresh(w);
+    if (!w.farMovers.empty()) {
+        RefreshGrid(w);
+        for (uint32_t id : w.farMovers) UpdateContacts(w, id);
+        MergeAxis(w, w.xs, w.refileX, 0);
+        MergeAxis(w, w.ys, w.refileY, 1);
+        for (uint32_t id : w.farMovers) w.previous[id] = w.boxes[id];
+    }
 
     Deliver(w);
     w.stepping = false;
@@ -610,16 +763,18 @@ BoxCollider2D* Physics2D::OverlapPoint(Vec2 world) {
     BoxCollider2D* best = nullptr;
     float bestZ = 0;
     uint64_t bestCreation = 0;
-    for (const Proxy& p : w.proxies) {
+    for (uint32_t id = 0; id < w.watch.size(); ++id) {
+        const Watch& p = w.watch[id];
         if (!p.collider || !p.enabled || p.collider->IsDestroyPending()) continue;
         WorldBox b = ComputeWorldBox(p.transform, p.collider->offset, p.collider->size);
         if (!b.valid || world.x < b.minX || world.x > b.maxX || world.y < b.minY ||
             world.y > b.maxY)
             continue;
-        if (!best || b.z < bestZ || (b.z == bestZ && p.creation > bestCreation)) {
+        const uint64_t creation = w.info[id].creation;
+        if (!best || b.z < bestZ || (b.z == bestZ && creation > bestCreation)) {
             best = p.collider;
             bestZ = b.z;
-            bestCreation = p.creation;
+            bestCreation = creation;
         }
     }
     return best;
@@ -678,8 +833,8 @@ void Physics2D::ClearPointer(const PointerFrame& f) {
 
 bool Physics2D::IsTouching(const BoxCollider2D& a, const BoxCollider2D& b) {
     World2D& w = W();
-    if (a.proxy_ >= w.proxies.size() || w.proxies[a.proxy_].collider != &a) return false;
-    if (b.proxy_ >= w.proxies.size() || w.proxies[b.proxy_].collider != &b) return false;
+    if (a.proxy_ >= w.watch.size() || w.watch[a.proxy_].collider != &a) return false;
+    if (b.proxy_ >= w.watch.size() || w.watch[b.proxy_].collider != &b) return false;
     return HasPartner(w, a.proxy_, b.proxy_);
 }
 
@@ -698,16 +853,19 @@ size_t Physics2D::PairCount() {
 
 void Physics2D::Reset() {
     World2D& w = W();
+    w.grid.Clear();
+    std::fill(w.gridStale.begin(), w.gridStale.end(), 0);
+    w.staleList.clear();
     w.xs.clear();
     w.ys.clear();
     std::fill(w.leaving.begin(), w.leaving.end(), 0);
     w.anyLeaving = false;
     for (uint32_t id : w.freeAfterCompaction) w.freeSlots.push_back(id);
     w.freeAfterCompaction.clear();
-    for (Proxy& p : w.proxies) {
-        p.partners.clear();
-        p.inSweep = false;
-        p.endPending = false;
+    for (uint32_t id = 0; id < w.watch.size(); ++id) {
+        w.proxies[id].partners.clear();
+        w.watch[id].endPending = false;
+        w.info[id].inSweep = false;
     }
     w.ends.clear();
     w.begins.clear();

@@ -258,6 +258,142 @@ TEST_F(TriggerTest, ChildColliderFollowsItsParent) {
     EXPECT_THAT(Take(), ElementsAre("tile enter slot", "slot enter tile"));
 }
 
+// Whatever changes a box is seen at the next pass, though only the pass looks: a collider whose
+// own transform was not set, a size written without a move, a field the change stamps do not
+// follow. "b" starts at local (2, 0) under "parent" (under "grandparent"), apart from "a".
+struct RetestCase {
+    const char* name;
+    std::function<void(BoxCollider2D* b)> change;  // makes b overlap a
+};
+
+class TriggerRetestTest : public TriggerTest, public ::testing::WithParamInterface<RetestCase> {};
+
+TEST_P(TriggerRetestTest, ChangeThatMakesAnOverlapBeginsAtTheNextPass) {
+    Box("a", {0, 0, 0});
+    eng::GameObject* grandparent = eng::GameObject::Create("grandparent");
+    eng::GameObject* parent = eng::GameObject::Create("parent", grandparent->transform());
+    BoxCollider2D* b = Box("b", {0, 0, 0});
+    b->transform()->SetParent(parent->transform(), false);
+    b->transform()->SetLocalPosition({2, 0, 0});
+    Physics2D::Step();
+    Physics2D::Step();
+    ASSERT_THAT(Take(), IsEmpty());
+    GetParam().change(b);
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a enter b", "b enter a"));
+    Physics2D::Step();
+    EXPECT_THAT(Take(), IsEmpty());
+}
+
+eng::Transform* ParentOf(BoxCollider2D* b) {
+    return b->transform()->parent();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TriggerRetestTest,
+    ::testing::Values(RetestCase{"SizeGrows",
+                                 [](BoxCollider2D* b) {
+                                     b->size = {3.2f, 1};
+                                 }},
+                      RetestCase{"ParentMoves",
+                                 [](BoxCollider2D* b) {
+                                     ParentOf(b)->SetLocalPosition({-1.5f, 0, 0});
+                                 }},
+                      RetestCase{"ParentScales",
+                                 [](BoxCollider2D* b) {
+                                     ParentOf(b)->SetLocalScale({0.2f, 0.2f, 1});
+                                 }},
+                      RetestCase{"ParentTurns",
+                                 [](BoxCollider2D* b) {
+                                     // Half a turn takes b to (-2, 0); the grandparent brings it to
+                                     // (0.5, 0).
+                                     ParentOf(b)->SetLocalEulerZ(180);
+                                     ParentOf(b)->parent()->SetLocalPosition({2.5f, 0, 0});
+                                 }},
+                      RetestCase{"GrandparentMoves",
+                                 [](BoxCollider2D* b) {
+                                     ParentOf(b)->parent()->SetLocalPosition({-1.5f, 0, 0});
+                                 }},
+                      RetestCase{"Reparented",
+                                 [](BoxCollider2D* b) {
+                                     eng::GameObject* other = eng::GameObject::Create("other");
+                                     other->transform()->SetLocalPosition({-1.5f, 0, 0});
+                                     b->transform()->SetParent(other->transform(), false);
+                                 }},
+                      RetestCase{"JumpsAcross",
+                                 [](BoxCollider2D* b) {
+                                     b->transform()->SetLocalPosition({0.3f, 0.2f, 0});
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerTest, UiColliderMovedByItsFieldsIsRetested) {
+    // RectTransform fields are written directly, with no setter to see.
+    Box("a", {0, 0, 0});
+    eng::GameObject* ui = eng::GameObject::CreateUI("ui");
+    ui->AddComponent<BoxCollider2D>();
+    ui->AddComponent<Probe>(&journal);
+    ui->rectTransform()->anchoredPosition = {3, 0};
+    Physics2D::Step();
+    EXPECT_THAT(Take(), IsEmpty());
+    ui->rectTransform()->anchoredPosition = {0.5f, 0};
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a enter ui", "ui enter a"));
+}
+
+TEST_F(TriggerTest, BothCollidersOfAPairJumpingInOnePass) {
+    BoxCollider2D* a = Box("a", {0, 0, 0});
+    BoxCollider2D* b = Box("b", {0.5f, 0, 0});
+    Physics2D::Step();
+    Take();
+    // Together to a far place, still overlapping: nothing to report.
+    a->transform()->SetLocalPosition({20, 20, 0});
+    b->transform()->SetLocalPosition({20.5f, 20, 0});
+    Physics2D::Step();
+    EXPECT_THAT(Take(), IsEmpty());
+    EXPECT_TRUE(Physics2D::IsTouching(*a, *b));
+    // Far apart, each far from where they met.
+    a->transform()->SetLocalPosition({-30, 0, 0});
+    b->transform()->SetLocalPosition({30, 5, 0});
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a exit b", "b exit a"));
+    // Back onto each other from both sides.
+    a->transform()->SetLocalPosition({0, 0, 0});
+    b->transform()->SetLocalPosition({0.5f, 0, 0});
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a enter b", "b enter a"));
+    EXPECT_EQ(Physics2D::PairCount(), 1u);
+}
+
+// A collider that jumps onto another finds it, whatever their sizes and however far out.
+struct JumpCase {
+    const char* name;
+    Vec2 moverSize, stillSize;  // world units
+    Vec3 meet;                  // where the still one sits and the mover lands
+};
+
+class TriggerJumpTest : public TriggerTest, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(TriggerJumpTest, JumpOntoAnotherBeginsAndJumpAwayEnds) {
+    const JumpCase& c = GetParam();
+    Box("still", c.meet, c.stillSize);
+    BoxCollider2D* mover = Box("mover", {c.meet.x + 500, c.meet.y - 500, 0}, c.moverSize);
+    Physics2D::Step();
+    ASSERT_THAT(Take(), IsEmpty());
+    mover->transform()->SetLocalPosition({c.meet.x + 0.3f, c.meet.y, 0});
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("still enter mover", "mover enter still"));
+    mover->transform()->SetLocalPosition({c.meet.x - 500, c.meet.y + 500, 0});
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("still exit mover", "mover exit still"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Jumps, TriggerJumpTest,
+                         ::testing::Values(JumpCase{"Tiles", {1.2f, 1.2f}, {1.2f, 1.2f}, {0, 0, 0}},
+                                           JumpCase{"WideMover", {60, 2}, {1, 1}, {3, -2, 0}},
+                                           JumpCase{"WideStill", {1, 1}, {60, 2}, {3, -2, 0}},
+                                           JumpCase{"FarOut", {1, 1}, {1, 1}, {2e6f, -3e6f, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TriggerTest, CallbacksMayChangeCollidersWhileEventsAreDelivered) {
     BoxCollider2D* a = Box("a", {0, 0, 0});
     BoxCollider2D* b = Box("b", {0.2f, 0, 0});
