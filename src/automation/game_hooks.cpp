@@ -42,6 +42,9 @@ json TileDump(const ItemTile& t) {
               {"state", Config::NameOf(t.itemTileState)},
               {"touchable", t.GetTouch_Avaiable()},
               {"shadow", t.shadow && t.shadow->gameObject()->activeSelf()}};
+    eng::Vec3 w = t.transform()->position();  // world units, for bots that work out covers
+    j["wx"] = w.x;
+    j["wy"] = w.y;
     if (eng::SpriteRenderer* bg = t.bg.get()) {
         j["layer"] = bg->sortingLayerName();
         j["order"] = bg->sortingOrder;

@@ -16,19 +16,26 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     World::Get().Attach(this, std::move(c));
 }
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::ComputeActiveInHierarchy() const {
+    bool active = true;
     for (const GameObject* g = this; g;) {
-        if (!g->activeSelf_) return false;
+        if (!g->activeSelf_) {
+            active = false;
+            break;
+        }
         Transform* p = g->transform_->parent();
         g = p ? p->gameObject() : nullptr;
     }
-    return true;
+    activeCached_ = active;
+    activeSeen_ = activeEpoch_;
+    return active;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    ActivationChanged();
     bool now = activeInHierarchy();
     if (was == now || building_) return;
     if (now)

@@ -35,7 +35,14 @@ class GameObject : public Object {
 
     void SetActive(bool active);
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    /// Active, and every ancestor active too. Cached until the next SetActive or re-parenting
+    /// anywhere.
+    bool activeInHierarchy() const {
+        if (activeSeen_ == activeEpoch_) return activeCached_;
+        return ComputeActiveInHierarchy();
+    }
+    /// Invalidates every cached `activeInHierarchy` (engine use: a change of parent).
+    static void ActivationChanged() { ++activeEpoch_; }
 
     Transform* transform() const { return transform_; }
     /// The RectTransform of a UI object, null otherwise.
@@ -109,6 +116,10 @@ class GameObject : public Object {
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool ui_ = false;
+    bool ComputeActiveInHierarchy() const;
+    static inline uint64_t activeEpoch_ = 1;
+    mutable uint64_t activeSeen_ = 0;
+    mutable bool activeCached_ = false;
     bool building_ = false;  // built inside an open build scope: no lifecycle yet
     size_t ownerIndex_ = 0;  // slot in the world's list of owned objects
     Transform* transform_ = nullptr;

@@ -5,12 +5,8 @@
 
 namespace eng {
 namespace {
-struct Slot {
-    Object* obj = nullptr;
-    uint32_t generation = 1;
-};
 struct Table {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is never used, so {0, 0} stays null
+    std::vector<detail::ObjectSlot>& slots = detail::g_objectSlots;
     std::vector<uint32_t> free;
     size_t live = 0;
 };
@@ -38,19 +34,12 @@ ObjectId ObjectTable::Add(Object* obj) {
 void ObjectTable::Remove(ObjectId id) {
     Table& t = T();
     if (id.index == 0 || id.index >= t.slots.size()) return;
-    Slot& s = t.slots[id.index];
+    detail::ObjectSlot& s = t.slots[id.index];
     if (s.generation != id.generation || !s.obj) return;
     s.obj = nullptr;
     if (++s.generation == 0) s.generation = 1;  // 0 is the null generation
     t.free.push_back(id.index);
     --t.live;
-}
-
-Object* ObjectTable::Get(ObjectId id) {
-    Table& t = T();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.obj : nullptr;
 }
 
 size_t ObjectTable::LiveCount() {

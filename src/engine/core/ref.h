@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace eng {
 
@@ -18,13 +19,27 @@ struct ObjectId {
     constexpr bool IsNull() const { return generation == 0; }
 };
 
+namespace detail {
+struct ObjectSlot {
+    Object* obj = nullptr;
+    uint32_t generation = 1;
+};
+/// Slot 0 is never used, so {0, 0} stays null. Inline so that a handle resolves without a call.
+inline std::vector<ObjectSlot> g_objectSlots{ObjectSlot{}};
+}  // namespace detail
+
 /// The table every live engine object is registered in. A slot's generation changes when its
 /// object dies, so old handles stop resolving.
 class ObjectTable {
   public:
     static ObjectId Add(Object* obj);
     static void Remove(ObjectId id);
-    static Object* Get(ObjectId id);
+    static Object* Get(ObjectId id) {
+        const auto& slots = detail::g_objectSlots;
+        if (id.index == 0 || id.index >= slots.size()) return nullptr;
+        const detail::ObjectSlot& s = slots[id.index];
+        return s.generation == id.generation ? s.obj : nullptr;
+    }
     static size_t LiveCount();
 };
 

@@ -122,6 +122,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     else
         w.RemoveRoot(go);
     parent_ = parent;
+    GameObject::ActivationChanged();
     if (parent) {
         parent->children_.push_back(this);
         w.SetSceneRecursive(go, parent->gameObject()->scene());

@@ -313,6 +313,7 @@ void World::DestroyTree(GameObject* go) {
     if (Transform* p = go->transform_->parent_) {
         std::erase(p->children_, go->transform_);
         go->transform_->parent_ = nullptr;
+        GameObject::ActivationChanged();
     } else {
         RemoveRoot(go);
     }
