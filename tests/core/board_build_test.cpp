@@ -166,7 +166,9 @@ TEST_F(BoardBuild, PicturesComeFromTheCardSkinInUse) {
     PlayLevel(905);
     ItemTile* t = TileNamed(9);
     EXPECT_EQ(t->icon->sprite, nullptr);
-    EXPECT_EQ(t->icon->Size(), (eng::Vec2{1, 1})) << "a tile without a picture keeps its size";
+    // The pictures carry the card face, so the template draws them over the whole cell.
+    EXPECT_EQ(t->icon->Size(), (eng::Vec2{ItemTile::TILE_SIZE, ItemTile::TILE_SIZE}))
+        << "a tile without a picture keeps its size";
     EXPECT_GT(LogCount(eng::LogLevel::Warning, "no picture at Skin/97/fruits/"), 0);
 
     UserSkin::SetUse(UserSkin::SKIN_TYPE::CARD, 3);

@@ -10,14 +10,14 @@ inline constexpr const char* kFirstScene = "PreLoad";
 
 /// Half height of the play camera's view, world units: 22.08 units fill 1920 pixels.
 inline constexpr float kPlayCameraSize = 11.04f;
-/// World position of the tray marker `slotBGTranform` (world units): just above the footer.
+/// World height of the tray marker `slotBGTranform` on a 9:16 screen (world units): just above
+/// the footer. On other screens the marker follows the same point of the HUD.
 inline constexpr float kTrayMarkerY = -6.8f;
-/// The level-1 guide's dimmer sits on the guided tiles' layer, below every guided tile (their
-/// orders are positive), so it dims the floors, hovers and flights but not the guided tiles.
-inline constexpr const char* kTut1OverlayLayer = "Tut";
+/// Order of the level-1 guide's dimmer in its layer (`::kTut1OverlayLayer`, "TutUI"): below
+/// the tray background (order 1) that joins that layer while the guide runs, and under the
+/// guided tiles' layers, so it dims the floors, hovers and flights but neither the tray nor the
+/// guided tiles. The board's pointing hand draws above all of it (`::kHandGuideLayer`).
 inline constexpr int kTut1OverlayOrder = -1000;
-/// The board's pointing hand draws above everything of the board.
-inline constexpr const char* kHandGuideLayer = "TutUI";
 
 /// The play scene's play-test flag (`--play-test`), as the scene is built.
 inline bool playTest = false;

@@ -17,13 +17,18 @@
 
 namespace {
 
-/// Tile face and picture sizes (world units); the checker is a little smaller than a cell so
-/// that tiles sharing only an edge do not cover each other while a half-cell offset does.
+/// Tile face and picture sizes (world units): the pictures carry the card face, so they cover
+/// the whole cell. The checker is a little smaller than a cell so that tiles sharing only an
+/// edge do not cover each other while a half-cell offset does.
 constexpr float kFaceSize = ItemTile::TILE_SIZE;
-constexpr float kIconSize = 1.0f;
+constexpr float kIconSize = ItemTile::TILE_SIZE;
 constexpr float kCheckerSize = 1.1f;
-/// Tray background size (world units): seven cells and a margin.
-constexpr eng::Vec2 kTrayBGSize{8.9f, 1.7f};
+/// The covered look: the card's silhouette in black at 45 % over the picture.
+constexpr const char* kShadowSprite = "ui/tile_shadow";
+constexpr eng::Color kShadowTint{0, 0, 0, 0.45f};
+/// Tray strip: seven cells 1.2 world units apart in 8.6 × 1.5 world units (860 × 150 pixels).
+constexpr const char* kTraySprite = "ui/tray_bg";
+constexpr eng::Vec2 kTrayBGSize{8.6f, 1.5f};
 
 eng::SpriteRenderer* AddRenderer(const std::string& name, eng::Transform* parent, eng::Vec2 size,
                                  eng::Color color) {
@@ -43,12 +48,15 @@ eng::GameObject* BuildItemTile(eng::Transform* parent) {
 
     eng::GameObject* group = eng::GameObject::Create("objGroup", root->transform());
     tile->objGroup = group;
-    tile->bg = AddRenderer("bg", group->transform(), {kFaceSize, kFaceSize},
-                           eng::Color{0.98f, 0.94f, 0.84f, 1});
+    // The face is part of the picture: "bg" stays (its layer and order are the tile's) but
+    // draws nothing.
+    tile->bg = AddRenderer("bg", group->transform(), {kFaceSize, kFaceSize}, eng::Color::Clear());
     tile->icon =
         AddRenderer("icon", group->transform(), {kIconSize, kIconSize}, eng::Color::White());
-    eng::SpriteRenderer* shadow = AddRenderer("shadow", group->transform(), {kFaceSize, kFaceSize},
-                                              eng::Color{0.08f, 0.08f, 0.14f, 0.55f});
+    // Same layer and order as the picture; made after it, so it draws over it.
+    eng::SpriteRenderer* shadow =
+        AddRenderer("shadow", group->transform(), {kFaceSize, kFaceSize}, kShadowTint);
+    shadow->sprite = eng::Resources::LoadSprite(kShadowSprite);
     shadow->gameObject()->SetActive(false);
     tile->shadow = shadow;
 
@@ -114,7 +122,9 @@ eng::GameObject* BuildLevelTree(const LevelFile& level, eng::Transform* parent) 
     // The tray: the anchor is placed by InitSlotPosition; the background slides up into it.
     eng::GameObject* anchor = eng::GameObject::Create("slotAnchor", root->transform());
     eng::SpriteRenderer* bg =
-        AddRenderer("slotBG", anchor->transform(), kTrayBGSize, eng::Color{0.55f, 0.36f, 0.22f, 1});
+        AddRenderer("slotBG", anchor->transform(), kTrayBGSize, eng::Color::White());
+    bg->sprite = eng::Resources::LoadSprite(kTraySprite);
+    if (!bg->sprite) bg->color = eng::Color{0.55f, 0.36f, 0.22f, 1};  // the strip's wood tone
     bg->sortingOrder = 1;  // above the guide's dimmer when both are on "TutUI"
     board->slotBG = bg->gameObject();
     eng::GameObject* cells = eng::GameObject::Create("slotParentTranform", anchor->transform());

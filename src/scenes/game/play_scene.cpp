@@ -1,17 +1,24 @@
-// The "Play" scene: camera, tray marker, the heads-up display with the helper buttons and the
-// tutorial overlays, the idle gift, the timed video offer, the popup roots, the input lock and
-// the play-screen controller wired to all of them. Layout in canvas units of 1080×1920.
+// The "Play" scene: camera and background, tray marker, the heads-up display with the helper
+// buttons and the tutorial overlays, the idle gift, the timed video offer, the popup roots, the
+// input lock and the play-screen controller wired to all of them. Layout in canvas units of
+// 1080×1920; the art comes from assets/ui.
 #include <string>
 #include <vector>
 
 #include "core/star_group.h"
 #include "engine/anim/ui_animations.h"
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/image.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/text.h"
 #include "flow/ads.h"
+#include "flow/camera_fit_width.h"
 #include "flow/game_play_manager.h"
+#include "flow/icon_button_effect.h"
+#include "flow/icon_notification.h"
 #include "meta/button_item_lock_manager.h"
 #include "meta/buy_item_popup.h"
 #include "meta/chest_popup.h"
@@ -27,6 +34,8 @@
 #include "meta/tb_ui_view.h"
 #include "meta/win_popup2.h"
 #include "scenes/game/game_scenes.h"
+#include "scenes/game/screen_anchored_marker.h"
+#include "scenes/game/sorting_layers.h"
 #include "scenes/game/ui_build.h"
 
 namespace game_scenes {
@@ -38,26 +47,48 @@ namespace {
 
 const eng::Color kClear{0, 0, 0, 0};
 const eng::Color kDim{0, 0, 0, 0.65f};
-const eng::Color kFooter{0.20f, 0.16f, 0.30f, 0.92f};
-const eng::Color kHelper{0.98f, 0.76f, 0.22f, 1};
-const eng::Color kHudButton{0.32f, 0.55f, 0.92f, 1};
-const eng::Color kBadge{0.86f, 0.20f, 0.22f, 1};
-const eng::Color kPanel{0.95f, 0.93f, 0.88f, 1};
-const eng::Color kBarBack{0.12f, 0.12f, 0.18f, 1};
-const eng::Color kBarFill{0.36f, 0.84f, 0.36f, 1};
-const eng::Color kStar{1.0f, 0.84f, 0.18f, 1};
+/// The footer panel: the light inset box, a little see-through.
+const eng::Color kFooterTint{1, 1, 1, 0.8f};
 
 // Anchors.
 constexpr eng::Vec2 kTopLeft{0, 1}, kTopCenter{0.5f, 1}, kTopRight{1, 1};
-constexpr eng::Vec2 kBottomCenter{0.5f, 0}, kCenter{0.5f, 0.5f}, kMiddleLeft{0, 0.5f};
+constexpr eng::Vec2 kBottomCenter{0.5f, 0}, kCenter{0.5f, 0.5f};
 
-/// Footer height (canvas units) and the centre line of the helper buttons above the bottom.
+/// Corner buttons of the top bar: size and centre from the top corner (canvas units).
+constexpr float kCornerButton = 140;
+constexpr eng::Vec2 kCornerInset{95, -95};
+/// The column under each corner button: the piggy bank (right), the video offer (left).
+constexpr float kSecondRowY = -265;
+constexpr float kSecondButton = 140;
+
+/// Footer: visible height and how far it reaches below the safe area (canvas units), so that
+/// no gap shows under a safe area that stops short of the screen's edge.
 constexpr float kFooterHeight = 280;
+constexpr float kFooterBleed = 160;
+constexpr float kFooterSideMargin = 18;
+/// Centre line of the helper buttons above the bottom, their size and spacing (canvas units).
 constexpr float kHelperY = 140;
-/// Horizontal spacing of the three helper buttons (canvas units).
+constexpr float kHelperSize = 200;
 constexpr float kHelperSpacing = 300;
+/// Height of the tray's screen point above the bottom (canvas units): the world height
+/// kTrayMarkerY seen through the 9:16 camera, where one world unit is 1920 ÷ 22.08 canvas units.
+constexpr float kTrayAnchorY =
+    game_ui::kRefHeight / 2 + kTrayMarkerY * game_ui::kRefHeight / (2 * kPlayCameraSize);
+/// Full-screen dimmers inside the safe area reach this far beyond it (canvas units).
+constexpr float kDimmerBleed = 400;
+
 /// Width of the star bar (canvas units); the star icons are placed along it by StarGroup.
-constexpr float kStarBarWidth = 573;
+constexpr float kStarBarWidth = StarGroup::BAR_WIDTH;
+/// The frame keeps the art's height (48: its slices have no middle row to stretch) and holds
+/// the fill 4 canvas units in from each edge, as the art does (392 × 40 in 400 × 48).
+constexpr float kStarBarFillHeight = 40;
+constexpr float kStarBarFrameMargin = 4;
+constexpr float kStarSize = 92;
+
+/// Count badges on the helper buttons: size and centre from the button's top-right corner.
+constexpr float kBadgeSize = 76;
+constexpr float kPlusBadgeSize = 84;
+constexpr eng::Vec2 kBadgeInset{-24, -24};
 
 /// A view that shows with a scale-in and hides with a scale-out.
 void AddPopView(eng::GameObject* go) {
@@ -66,6 +97,25 @@ void AddPopView(eng::GameObject* go) {
     view->ShowBehavior.uIAnimationData = eng::UIAnimations::Load("presets/Show/ScaleIn");
     view->UseHideBehavior = true;
     view->HideBehavior.uIAnimationData = eng::UIAnimations::Load("presets/Hide/ScaleOut");
+}
+
+/// A picture of `size` canvas units centred on a button (shifted by `offset`, canvas units),
+/// keeping its aspect and letting touches through.
+eng::Image* AddIcon(const std::string& name, eng::Transform* button, const std::string& sprite,
+                    float size, eng::Vec2 offset = {0, 4}) {
+    eng::Image* icon =
+        game_ui::CreateSprite(name, button, At(kCenter, offset, {size, size}), sprite);
+    icon->preserveAspect = true;
+    return icon;
+}
+
+/// A round HUD button with a picture on it.
+TBUIButton* CreateIconButton(const std::string& name, eng::Transform* parent,
+                             const RectLayout& layout, const std::string& buttonSprite,
+                             const std::string& iconSprite, float iconFraction = 0.6f) {
+    TBUIButton* b = game_ui::CreateButton(name, parent, layout, buttonSprite);
+    AddIcon("icon", b->transform(), iconSprite, layout.size.x * iconFraction);
+    return b;
 }
 
 struct HelperButton {
@@ -77,41 +127,67 @@ struct HelperButton {
 
 /// One helper button: icon (open look), lock decoration, count badge background, count and
 /// "+" badge. Names follow the controller's fields (objUndoBG, txtUndoCount, txtUndoAdd).
-HelperButton CreateHelperButton(const std::string& kind, const std::string& label, float x,
-                                eng::Transform* parent) {
+HelperButton CreateHelperButton(const std::string& kind, const std::string& buttonSprite,
+                                const std::string& iconSprite, float x, eng::Transform* parent) {
     HelperButton h;
     h.button = game_ui::CreateButton("btn" + kind, parent,
-                                     At(kBottomCenter, {x, kHelperY}, {200, 200}), kHelper);
+                                     At(kBottomCenter, {x, kHelperY}, {kHelperSize, kHelperSize}),
+                                     buttonSprite);
     eng::Transform* t = h.button->transform();
-    eng::GameObject* icon = game_ui::CreateText("icon", t, game_ui::Stretched(), label, 40,
-                                                eng::Color{0.25f, 0.15f, 0.05f, 1})
-                                ->gameObject();
-    eng::GameObject* lock = game_ui::CreateImage("lock", t, game_ui::Stretched(),
-                                                 eng::Color{0.1f, 0.1f, 0.1f, 0.7f}, false)
-                                ->gameObject();
-    game_ui::CreateText("lockLabel", lock->transform(), game_ui::Stretched(), "LOCK", 40);
+    eng::GameObject* icon = AddIcon("icon", t, iconSprite, kHelperSize * 0.6f)->gameObject();
+
+    // Locked: the button greys out under a padlock.
+    eng::GameObject* lock =
+        game_ui::CreateSprite("lock", t, game_ui::Stretched(), "ui/btn_round_grey")->gameObject();
+    AddIcon("lockIcon", lock->transform(), "ui/lock", kHelperSize * 0.45f, {0, 18});
+    game_ui::CreateText("lockLabel", lock->transform(), At(kCenter, {0, -52}, {180, 50}), "LOCK",
+                        30);
     auto* lockManager = h.button->gameObject()->AddComponent<ButtonItemLockManager>();
     lockManager->listObj_Opens = {icon};
     lockManager->listObj_Locks = {lock};
 
-    const RectLayout badge = At({1, 1}, {-24, -24}, {76, 76});
-    h.bg = game_ui::CreateImage("obj" + kind + "BG", t, badge, kBadge, false)->gameObject();
-    h.count = game_ui::CreateText("txt" + kind + "Count", t, badge, "0", 44);
-    h.add = game_ui::CreateText("txt" + kind + "Add", t, badge, "+", 52);
+    const RectLayout badge = At({1, 1}, kBadgeInset, {kBadgeSize, kBadgeSize});
+    h.bg = game_ui::CreateSprite("obj" + kind + "BG", t, badge, "ui/badge_count")->gameObject();
+    RectLayout countText = badge;
+    countText.position.y += 3;  // the digits' optical centre
+    h.count = game_ui::CreateText("txt" + kind + "Count", t, countText, "0", 42);
+    // "+" when the helper is used up: the text stays for the record, the green badge shows it
+    // and keeps drawing the eye.
+    h.add = game_ui::CreateText("txt" + kind + "Add", t, badge, "+", 52, kClear);
+    eng::Image* plus = game_ui::CreateSprite("badgePlus", h.add->transform(),
+                                             At(kCenter, {0, 0}, {kPlusBadgeSize, kPlusBadgeSize}),
+                                             "ui/badge_plus");
+    plus->gameObject()->AddComponent<IconNotification>();
     h.add->gameObject()->SetActive(false);
     return h;
 }
 
-/// A popup root named by its class: a dimmer that swallows touches, a panel and a title. It
-/// starts hidden.
+/// Size of a popup stand-in's picture (canvas units): twice the 128-pixel icons.
+constexpr float kPopupPicture = 256;
+
+/// Picture and caption of a popup stand-in's panel.
+struct PopupLook {
+    std::string picture;
+    std::string caption;
+};
+
+/// A popup root named by its class: a dimmer that swallows touches and a framed panel with the
+/// class name on a ribbon, the popup's picture and a caption. It starts hidden.
 template <class T>
-T* CreatePopupRoot(const std::string& className, const std::string& title, eng::Transform* parent) {
+T* CreatePopupRoot(const std::string& className, const PopupLook& look, eng::Transform* parent) {
     eng::GameObject* root = game_ui::CreateFullScreenLayer(className, parent, kDim);
     eng::Image* panel =
-        game_ui::CreateImage("popup", root->transform(), At(kCenter, {0, 0}, {860, 900}), kPanel);
+        game_ui::CreateSprite("popup", root->transform(), At(kCenter, {0, 0}, {860, 900}),
+                              "ui/panel_popup", eng::Color::White(), true);
     AddPopView(panel->gameObject());
-    game_ui::CreateText("txtTitle", panel->transform(), At(kTopCenter, {0, -90}, {760, 120}), title,
-                        64, eng::Color{0.2f, 0.2f, 0.25f, 1});
+    eng::Transform* p = panel->transform();
+    game_ui::CreateSprite("ribbon", p, At(kTopCenter, {0, 0}, {720, 160}), "ui/panel_title");
+    game_ui::CreateText("txtTitle", p, At(kTopCenter, {0, 8}, {560, 110}), className, 50);
+    eng::Image* picture = game_ui::CreateSprite(
+        "picture", p, At(kCenter, {0, 60}, {kPopupPicture, kPopupPicture}), look.picture);
+    picture->preserveAspect = true;
+    game_ui::CreateText("txtBody", p, At(kCenter, {0, -210}, {740, 110}), look.caption, 56,
+                        game_ui::kTextDark);
     T* popup = root->AddComponent<T>();
     root->SetActive(false);
     return popup;
@@ -121,8 +197,8 @@ T* CreatePopupRoot(const std::string& className, const std::string& title, eng::
 eng::GameObject* CreateTut1Overlay() {
     eng::GameObject* go = eng::GameObject::Create("tut1Obj");
     auto* sr = go->AddComponent<eng::SpriteRenderer>();
-    // Larger than the view (22.08 world units high) so no aspect shows its edge.
-    sr->SetSize({40, 40});
+    // World units: larger than any view (22.08 high at 9:16, more on tall screens).
+    sr->SetSize({60, 60});
     sr->color = kDim;
     sr->SetSortingLayerName(kTut1OverlayLayer);
     sr->sortingOrder = kTut1OverlayOrder;
@@ -130,12 +206,45 @@ eng::GameObject* CreateTut1Overlay() {
     return go;
 }
 
+/// The star bar: frame, fill (imgProgress) and the three star icons (StarGroup places them).
+StarGroup* CreateStarGroup(eng::Transform* parent) {
+    const float frameWidth = kStarBarWidth + 2 * kStarBarFrameMargin;
+    const float frameHeight = kStarBarFillHeight + 2 * kStarBarFrameMargin;
+    eng::GameObject* stars = game_ui::CreateRect(
+        "starGroup", parent, At(kTopCenter, {0, -182}, {frameWidth + kStarSize, kStarSize}));
+    AddPopView(stars);
+    game_ui::CreateSprite("progressBG", stars->transform(),
+                          At(kCenter, {0, 0}, {frameWidth, frameHeight}), "ui/progress_frame");
+    eng::Image* progress = game_ui::CreateImage(
+        "imgProgress", stars->transform(), At(kCenter, {0, 0}, {kStarBarWidth, kStarBarFillHeight}),
+        eng::Color::White(), false);
+    progress->sprite = eng::Resources::LoadSprite("ui/progress_fill_gold");
+    progress->type = eng::Image::Type::Filled;
+    progress->fillMethod = eng::Image::FillMethod::Horizontal;
+    progress->fillOrigin = eng::Image::OriginLeft;
+    auto* starGroup = stars->AddComponent<StarGroup>();
+    for (int i = 0; i < 3; ++i) {
+        eng::Image* star =
+            game_ui::CreateSprite("star" + std::to_string(i + 1), stars->transform(),
+                                  At(kCenter, {0, 0}, {kStarSize, kStarSize}), "ui/star_on");
+        star->preserveAspect = true;
+        starGroup->listStars.push_back(star);
+    }
+    starGroup->spriteStar_Dark = eng::Resources::LoadSprite("ui/star_dark");
+    starGroup->imgProgress = progress;
+    return starGroup;
+}
+
 }  // namespace
 
 void BuildPlay() {
-    game_ui::CreateMainCamera(kPlayCameraSize);
+    eng::GameObject* cam = game_ui::CreateMainCamera(kPlayCameraSize);
+    cam->AddComponent<CameraFitWidth>()->initialSize = kPlayCameraSize;
+    game_ui::CreateWorldBackground(cam->GetComponent<eng::Camera>());
 
-    // Where the tray sits in the world: the board moves its tray anchor to this height.
+    // Where the tray sits in the world: the board moves its tray anchor to this height. It
+    // starts at the 9:16 height and then follows a point of the HUD just above the footer
+    // (see trayAnchor), so that other screens keep the tray clear of the footer.
     eng::GameObject* trayMarker = eng::GameObject::Create("slotBGTranform");
     trayMarker->transform()->SetLocalPosition({0, kTrayMarkerY, 0});
 
@@ -143,66 +252,87 @@ void BuildPlay() {
 
     eng::GameObject* canvas = game_ui::CreateCanvas("Canvas");
     eng::Transform* root = canvas->transform();
+    // The top and bottom bars stay clear of notches and rounded corners.
+    eng::Transform* hud = game_ui::CreateSafeArea(root)->transform();
 
     // ---- Top of the screen: level label, star bar, pause, spin and piggy bank ----------------
-    eng::Text* txtLevel =
-        game_ui::CreateText("txtLevel", root, At(kTopCenter, {0, -90}, {520, 90}), "Level: 1", 56);
+    eng::Text* txtLevel = game_ui::CreateText("txtLevel", hud, At(kTopCenter, {0, -86}, {520, 90}),
+                                              "Level: 1", 60, game_ui::kTextDark);
     AddPopView(txtLevel->gameObject());
 
-    eng::GameObject* stars =
-        game_ui::CreateRect("starGroup", root, At(kTopCenter, {0, -190}, {kStarBarWidth + 40, 90}));
-    AddPopView(stars);
-    game_ui::CreateImage("progressBG", stars->transform(), At(kCenter, {0, 0}, {kStarBarWidth, 36}),
-                         kBarBack, false);
-    eng::Image* progress =
-        game_ui::CreateImage("imgProgress", stars->transform(),
-                             At(kCenter, {0, 0}, {kStarBarWidth, 36}), kBarFill, false);
-    progress->type = eng::Image::Type::Filled;
-    progress->fillMethod = eng::Image::FillMethod::Horizontal;
-    progress->fillOrigin = eng::Image::OriginLeft;
-    auto* starGroup = stars->AddComponent<StarGroup>();
-    for (int i = 0; i < 3; ++i) {
-        starGroup->listStars.push_back(
-            game_ui::CreateImage("star" + std::to_string(i + 1), stars->transform(),
-                                 At(kCenter, {0, 0}, {76, 76}), kStar, false));
-    }
-    // No star art yet: a lost star keeps its tint (the dark sprite is null).
-    starGroup->spriteStar_Dark = nullptr;
-    starGroup->imgProgress = progress;
+    StarGroup* starGroup = CreateStarGroup(hud);
 
-    TBUIButton* btnPause = game_ui::CreateButton(
-        "btnPause", root, At(kTopLeft, {100, -100}, {130, 130}), kHudButton, "II", 56);
+    const eng::Vec2 cornerSize{kCornerButton, kCornerButton};
+    TBUIButton* btnPause = CreateIconButton("btnPause", hud, At(kTopLeft, kCornerInset, cornerSize),
+                                            "ui/btn_round_blue", "ui/icon_pause", 0.55f);
     TBUIButton* btnWatchVideo = game_ui::CreateButton(
-        "btnWatchVideo", root, At(kTopRight, {-100, -100}, {130, 130}), kHudButton, "SPIN", 34);
-    TBUIButton* btnPigBank = game_ui::CreateButton(
-        "btnPigBank", root, At(kTopRight, {-100, -250}, {130, 130}), kHudButton, "PIG", 38);
+        "btnWatchVideo", hud, At(kTopRight, {-kCornerInset.x, kCornerInset.y}, cornerSize),
+        "ui/btn_round_yellow");
+    {
+        // The lucky wheel on the button keeps pulsing and wobbling once the button is in, and
+        // a "!" badge keeps calling for a spin.
+        eng::Image* wheel =
+            AddIcon("iconWheel", btnWatchVideo->transform(), "ui/wheel", kCornerButton * 0.68f);
+        auto* effect = wheel->gameObject()->AddComponent<IconButtonEffect>();
+        effect->view = btnWatchVideo->gameObject()->GetComponent<TBUIView>();
+        effect->iconEffect = wheel->gameObject();
+        eng::Image* notify =
+            game_ui::CreateSprite("notify", btnWatchVideo->transform(),
+                                  At({1, 1}, {-16, -16}, {56, 56}), "ui/badge_notify");
+        notify->gameObject()->AddComponent<IconNotification>();
+    }
+    TBUIButton* btnPigBank = CreateIconButton(
+        "btnPigBank", hud,
+        At(kTopRight, {-kCornerInset.x, kSecondRowY}, {kSecondButton, kSecondButton}),
+        "ui/btn_round_green", "ui/piggy", 0.7f);
+
+    // The tray's place on screen: at 9:16 exactly the world height kTrayMarkerY, elsewhere the
+    // same distance above the footer.
+    eng::GameObject* trayAnchor =
+        game_ui::CreateRect("trayAnchor", hud, At(kBottomCenter, {0, kTrayAnchorY}, {10, 10}));
+    trayMarker->AddComponent<ScreenAnchoredMarker>()->uiAnchor = trayAnchor;
 
     // ---- Bottom: footer and helper buttons, with the helper tutorials' overlays as later
     // siblings (a button moved to the last index draws above them) ---------------------------
-    eng::GameObject* helpers = game_ui::CreateRect("groupHelpers", root, game_ui::Stretched());
-    eng::Image* footer = game_ui::CreateImage(
-        "bgFooter", helpers->transform(),
-        RectLayout{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kFooterHeight}}, kFooter, false);
+    eng::GameObject* helpers = game_ui::CreateRect("groupHelpers", hud, game_ui::Stretched());
+    eng::Image* footer =
+        game_ui::CreateSprite("bgFooter", helpers->transform(),
+                              RectLayout{{0, 0},
+                                         {1, 0},
+                                         {0.5f, 0},
+                                         {0, -kFooterBleed},
+                                         {-2 * kFooterSideMargin, kFooterHeight + kFooterBleed}},
+                              "ui/panel_inner", kFooterTint);
     AddPopView(footer->gameObject());
-    HelperButton undo = CreateHelperButton("Undo", "UNDO", -kHelperSpacing, helpers->transform());
-    HelperButton suggest = CreateHelperButton("Suggest", "HINT", 0, helpers->transform());
-    HelperButton shuffle =
-        CreateHelperButton("Shuffle", "MIX", kHelperSpacing, helpers->transform());
+    HelperButton undo = CreateHelperButton("Undo", "ui/btn_round_blue", "ui/icon_undo",
+                                           -kHelperSpacing, helpers->transform());
+    HelperButton suggest = CreateHelperButton("Suggest", "ui/btn_round_purple", "ui/icon_suggest",
+                                              0, helpers->transform());
+    HelperButton shuffle = CreateHelperButton("Shuffle", "ui/btn_round_orange", "ui/icon_shuffle",
+                                              kHelperSpacing, helpers->transform());
     std::vector<eng::GameObject*> tuts;
     for (int n = 2; n <= 4; ++n) {
-        eng::GameObject* tut = game_ui::CreateFullScreenLayer("tut" + std::to_string(n) + "Obj",
-                                                              helpers->transform(), kDim);
+        eng::GameObject* tut =
+            game_ui::CreateImage("tut" + std::to_string(n) + "Obj", helpers->transform(),
+                                 game_ui::StretchedBeyond(kDimmerBleed), kDim, true)
+                ->gameObject();
         tut->SetActive(false);
         tuts.push_back(tut);
     }
 
-    // ---- The timed video offer ---------------------------------------------------------------
+    // ---- The timed video offer: under the pause button, clear of the board -------------------
     eng::GameObject* adsObj = game_ui::CreateRect("Ads", root, game_ui::Stretched());
-    eng::Image* ad = game_ui::CreateImage("ad", adsObj->transform(),
-                                          At(kMiddleLeft, {110, 200}, {170, 170}), kHudButton);
-    game_ui::CreateText("label", ad->transform(), game_ui::Stretched(), "+1 ALL", 34);
-    eng::Text* adTime = game_ui::CreateText("time", ad->transform(),
-                                            At({0.5f, 0}, {0, -40}, {200, 60}), "00:10", 40);
+    adsObj->AddComponent<eng::SafeArea>();  // a stretched panel: its anchors follow the safe area
+    eng::Image* ad = game_ui::CreateSprite(
+        "ad", adsObj->transform(),
+        At(kTopLeft, {kCornerInset.x, kSecondRowY}, {kSecondButton, kSecondButton}),
+        "ui/btn_round_purple", eng::Color::White(), true);
+    AddIcon("icon", ad->transform(), "ui/icon_video", kSecondButton * 0.5f, {0, 14});
+    game_ui::CreateText("label", ad->transform(), At({0.5f, 0}, {0, 36}, {kSecondButton, 40}),
+                        "+1 ALL", 26);
+    eng::Text* adTime =
+        game_ui::CreateText("time", ad->transform(), At({0.5f, 0}, {0, -28}, {200, 50}), "00:10",
+                            38, game_ui::kTextDark);
     ad->gameObject()->SetActive(false);
     auto* ads = adsObj->AddComponent<Ads>();
     ads->ad = ad->gameObject();
@@ -211,17 +341,21 @@ void BuildPlay() {
     // ---- The idle gift ------------------------------------------------------------------------
     eng::GameObject* gift = game_ui::CreateFullScreenLayer("gift", root, kDim);
     eng::Image* giftPanel =
-        game_ui::CreateImage("popup", gift->transform(), At(kCenter, {0, 0}, {800, 700}), kPanel);
-    game_ui::CreateText("txtTitle", giftPanel->transform(), At(kTopCenter, {0, -90}, {700, 110}),
-                        "FREE GIFT", 64, eng::Color{0.2f, 0.2f, 0.25f, 1});
-    game_ui::CreateText("txtContent", giftPanel->transform(), At(kCenter, {0, 40}, {700, 160}),
-                        "Watch a video: +1 undo, +1 hint, +1 shuffle", 40,
-                        eng::Color{0.2f, 0.2f, 0.25f, 1});
-    TBUIButton* giftAdd =
-        game_ui::CreateButton("btnAdd", giftPanel->transform(), At({0.5f, 0}, {0, 130}, {420, 140}),
-                              kHelper, "WATCH", 52);
-    TBUIButton* giftClose = game_ui::CreateButton(
-        "btnClose", giftPanel->transform(), At(kTopRight, {-50, -50}, {90, 90}), kBadge, "X", 48);
+        game_ui::CreateSprite("popup", gift->transform(), At(kCenter, {0, 0}, {820, 800}),
+                              "ui/panel_popup", eng::Color::White(), true);
+    eng::Transform* gp = giftPanel->transform();
+    game_ui::CreateSprite("ribbon", gp, At(kTopCenter, {0, 0}, {680, 160}), "ui/panel_title");
+    game_ui::CreateText("txtTitle", gp, At(kTopCenter, {0, 8}, {540, 110}), "Free Gift", 56);
+    eng::Image* giftPicture =
+        game_ui::CreateSprite("picture", gp, At(kCenter, {0, 130}, {230, 230}), "ui/gift");
+    giftPicture->preserveAspect = true;
+    game_ui::CreateText("txtContent", gp, At(kCenter, {0, -60}, {700, 140}),
+                        "Watch a video:\n+1 undo, +1 hint, +1 shuffle", 40, game_ui::kTextDark);
+    TBUIButton* giftAdd = game_ui::CreateButton("btnAdd", gp, At({0.5f, 0}, {0, 140}, {460, 160}),
+                                                "ui/btn_wide_green", "Watch", 56);
+    AddIcon("icon", giftAdd->transform(), "ui/icon_video", 80, {-150, 8});
+    TBUIButton* giftClose = CreateIconButton("btnClose", gp, At(kTopRight, {-36, -36}, {110, 110}),
+                                             "ui/btn_round_red", "ui/icon_close", 0.55f);
     gift->SetActive(false);
 
     // ---- The controller (its object also carries the pointing hand) --------------------------
@@ -231,17 +365,23 @@ void BuildPlay() {
     gpm->isPlayTest = playTest;
 
     // ---- Popups, then the input lock above everything ------------------------------------------
-    gpm->pausePopup = CreatePopupRoot<PausePopup2>("PausePopup2", "PAUSED", root);
-    gpm->winPopup = CreatePopupRoot<WinPopup2>("WinPopup2", "LEVEL CLEAR", root);
-    gpm->losePopup = CreatePopupRoot<LosePopup2>("LosePopup2", "NO MORE MOVES", root);
-    gpm->spinPopup = CreatePopupRoot<SpinPopup>("SpinPopup", "LUCKY SPIN", root);
-    gpm->piggyBankPopup = CreatePopupRoot<PiggyBankPopup>("PiggyBankPopup", "PIGGY BANK", root);
-    gpm->freeItemPopup = CreatePopupRoot<FreeItemPopup>("FreeItemPopup", "FREE ITEM", root);
-    gpm->buyItemPopup = CreatePopupRoot<BuyItemPopup>("BuyItemPopup", "BUY ITEM", root);
-    gpm->chestPopup = CreatePopupRoot<ChestPopup>("ChestPopup", "STAR CHEST", root);
-    gpm->rewardPopup = CreatePopupRoot<RewardPopup>("RewardPopup", "REWARD", root);
-    gpm->ratePopup = CreatePopupRoot<RatePopup>("RatePopup", "RATE US", root);
-    gpm->shopPopup = CreatePopupRoot<ShopPopup2>("ShopPopup2", "SHOP", root);
+    gpm->pausePopup =
+        CreatePopupRoot<PausePopup2>("PausePopup2", {"ui/icon_settings", "Paused"}, root);
+    gpm->winPopup = CreatePopupRoot<WinPopup2>("WinPopup2", {"ui/star_on", "Level clear!"}, root);
+    gpm->losePopup =
+        CreatePopupRoot<LosePopup2>("LosePopup2", {"ui/icon_clock", "No more moves"}, root);
+    gpm->spinPopup = CreatePopupRoot<SpinPopup>("SpinPopup", {"ui/wheel", "Lucky spin"}, root);
+    gpm->piggyBankPopup =
+        CreatePopupRoot<PiggyBankPopup>("PiggyBankPopup", {"ui/piggy", "Piggy bank"}, root);
+    gpm->freeItemPopup =
+        CreatePopupRoot<FreeItemPopup>("FreeItemPopup", {"ui/gift", "Free item"}, root);
+    gpm->buyItemPopup =
+        CreatePopupRoot<BuyItemPopup>("BuyItemPopup", {"ui/coin", "Buy item"}, root);
+    gpm->chestPopup = CreatePopupRoot<ChestPopup>("ChestPopup", {"ui/chest", "Star chest"}, root);
+    gpm->rewardPopup =
+        CreatePopupRoot<RewardPopup>("RewardPopup", {"ui/party_popper", "Reward"}, root);
+    gpm->ratePopup = CreatePopupRoot<RatePopup>("RatePopup", {"ui/icon_heart", "Rate us"}, root);
+    gpm->shopPopup = CreatePopupRoot<ShopPopup2>("ShopPopup2", {"ui/icon_shop", "Shop"}, root);
     eng::GameObject* lockGroup = game_ui::CreateFullScreenLayer("lockGroup", root, kClear);
 
     // ---- References -----------------------------------------------------------------------------

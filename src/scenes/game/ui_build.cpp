@@ -1,18 +1,35 @@
-// Builders for the UI objects of the game's scenes.
+// Builders for the objects of the game's scenes.
 #include "scenes/game/ui_build.h"
 
 #include "engine/anim/ui_animations.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/ui/image.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/text.h"
+#include "flow/background_fit_all.h"
+#include "flow/tb_canvas_scaler.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
 
 namespace game_ui {
+
+namespace {
+
+/// The background is drawn at 100 pixels per world unit over the view of the design camera
+/// (22.08 world units high at 9:16) and a third more, so that a screen as tall as 9:21, where
+/// CameraFitWidth grows the view, is still covered. Wider screens are BackgroundFitAll's.
+constexpr float kDesignViewHeight = 22.08f;  // world units
+constexpr float kDesignAspect = 0.5625f;
+constexpr float kTallestAspect = 9.0f / 21.0f;
+/// Below everything of the board on the lowest layer.
+constexpr int kBackgroundOrder = -1000;
+
+}  // namespace
 
 RectLayout At(eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size) {
     RectLayout l;
@@ -27,6 +44,12 @@ RectLayout Stretched() {
     l.anchorMin = {0, 0};
     l.anchorMax = {1, 1};
     l.size = {0, 0};
+    return l;
+}
+
+RectLayout StretchedBeyond(float margin) {
+    RectLayout l = Stretched();
+    l.size = {2 * margin, 2 * margin};
     return l;
 }
 
@@ -45,6 +68,26 @@ eng::GameObject* CreateCanvas(const std::string& name, int sortingOrder) {
     scaler->referenceResolution = {kRefWidth, kRefHeight};
     // Portrait phones differ mostly in height: keep the width and let the height follow.
     scaler->matchWidthOrHeight = 0;
+    // Made after the scaler, which it looks for beside it.
+    go->AddComponent<TBCanvasScaler>();
+    return go;
+}
+
+eng::GameObject* CreateSafeArea(eng::Transform* parent) {
+    eng::GameObject* go = CreateRect("SafeArea", parent, Stretched());
+    go->AddComponent<eng::SafeArea>();
+    return go;
+}
+
+eng::GameObject* CreateWorldBackground(eng::Camera* camera) {
+    eng::GameObject* go = eng::GameObject::Create("Background");
+    auto* sr = go->AddComponent<eng::SpriteRenderer>();
+    sr->sprite = eng::Resources::LoadSprite(kBackgroundSprite);
+    const float height = kDesignViewHeight * (kDesignAspect / kTallestAspect);
+    sr->SetSize({height * kDesignAspect, height});
+    sr->sortingOrder = kBackgroundOrder;
+    if (!sr->sprite) sr->color = eng::Color{0.99f, 0.80f, 0.60f, 1};  // the picture's mid tone
+    go->AddComponent<BackgroundFitAll>()->cameraBG = camera;
     return go;
 }
 
@@ -69,11 +112,50 @@ eng::Image* CreateImage(const std::string& name, eng::Transform* parent, const R
     return img;
 }
 
+bool SliceBorderOf(const std::string& spritePath, eng::Image::Border& border) {
+    auto slices = eng::Resources::LoadJson(kSlicesPath);
+    if (!slices || !slices->is_object()) return false;
+    std::string key = spritePath;
+    auto it = slices->find(key);
+    if (it == slices->end()) {
+        // Colour variants share the borders of their family: "ui/btn_wide_green" → "ui/btn_wide".
+        const size_t cut = key.find_last_of('_');
+        const size_t slash = key.find_last_of('/');
+        if (cut == std::string::npos || (slash != std::string::npos && cut < slash)) return false;
+        it = slices->find(key.substr(0, cut));
+        if (it == slices->end()) return false;
+    }
+    if (!it->is_object()) return false;
+    border.left = it->value("left", 0.0f);
+    border.bottom = it->value("bottom", 0.0f);
+    border.right = it->value("right", 0.0f);
+    border.top = it->value("top", 0.0f);
+    return true;
+}
+
+void SetSprite(eng::Image* image, const std::string& spritePath) {
+    if (!image) return;
+    image->sprite = eng::Resources::LoadSprite(spritePath);
+    eng::Image::Border border;
+    if (image->sprite && SliceBorderOf(spritePath, border)) {
+        image->type = eng::Image::Type::Sliced;
+        image->sliceBorder = border;
+    }
+}
+
+eng::Image* CreateSprite(const std::string& name, eng::Transform* parent, const RectLayout& layout,
+                         const std::string& spritePath, eng::Color tint, bool raycastTarget) {
+    eng::Image* img = CreateImage(name, parent, layout, tint, raycastTarget);
+    SetSprite(img, spritePath);
+    return img;
+}
+
 eng::Text* CreateText(const std::string& name, eng::Transform* parent, const RectLayout& layout,
                       const std::string& text, int fontSize, eng::Color color) {
     eng::GameObject* go = CreateRect(name, parent, layout);
     auto* t = go->AddComponent<eng::Text>();
     t->text = text;
+    t->font = kFont;
     t->fontSize = fontSize;
     t->alignment = eng::TextAnchor::MiddleCenter;
     t->color = color;
@@ -81,9 +163,34 @@ eng::Text* CreateText(const std::string& name, eng::Transform* parent, const Rec
     return t;
 }
 
+eng::Text* CreateShadowedText(const std::string& name, eng::Transform* parent,
+                              const RectLayout& layout, const std::string& text, int fontSize,
+                              eng::Color color, eng::Vec2 shadowOffset) {
+    RectLayout shadow = layout;
+    shadow.position = layout.position + shadowOffset;
+    CreateText(name + "Shadow", parent, shadow, text, fontSize, kTextShadow);
+    return CreateText(name, parent, layout, text, fontSize, color);
+}
+
+eng::Text* CreateOutlinedText(const std::string& name, eng::Transform* parent,
+                              const RectLayout& layout, const std::string& text, int fontSize,
+                              eng::Color color, eng::Color outline, float width) {
+    RectLayout copy = layout;
+    copy.position = layout.position + eng::Vec2{0, -2.4f * width};
+    CreateText(name + "Outline", parent, copy, text, fontSize, outline);
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx == 0 && dy == 0) continue;
+            copy.position = layout.position + eng::Vec2{float(dx) * width, float(dy) * width};
+            CreateText(name + "Outline", parent, copy, text, fontSize, outline);
+        }
+    }
+    return CreateText(name, parent, layout, text, fontSize, color);
+}
+
 TBUIButton* CreateButton(const std::string& name, eng::Transform* parent, const RectLayout& layout,
-                         eng::Color color, const std::string& label, int fontSize) {
-    eng::Image* img = CreateImage(name, parent, layout, color);
+                         const std::string& spritePath, const std::string& label, int fontSize) {
+    eng::Image* img = CreateSprite(name, parent, layout, spritePath, eng::Color::White(), true);
     eng::GameObject* go = img->gameObject();
     go->AddComponent<eng::Button>()->targetGraphic = img;
     auto* button = go->AddComponent<TBUIButton>();
@@ -96,7 +203,12 @@ TBUIButton* CreateButton(const std::string& name, eng::Transform* parent, const 
     view->ShowBehavior.uIAnimationData = eng::UIAnimations::Load("presets/Show/ScaleIn");
     view->UseHideBehavior = true;
     view->HideBehavior.uIAnimationData = eng::UIAnimations::Load("presets/Hide/ScaleOut");
-    if (!label.empty()) CreateText("label", go->transform(), Stretched(), label, fontSize);
+    if (!label.empty()) {
+        // The wide buttons' lower edge is a darker band: the label sits on the face above it.
+        RectLayout face = Stretched();
+        face.position = {0, 4};
+        CreateText("label", go->transform(), face, label, fontSize);
+    }
     return button;
 }
 
