@@ -214,6 +214,17 @@ struct World2D {
     bool warnedNoCamera = false;
 };
 
+// How many entries ahead the passes ask for memory they will read.
+constexpr uint32_t kAhead = 4;
+
+inline void Prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 World2D& W() {
     static World2D w;
     return w;
@@ -278,14 +289,22 @@ void CompactAxis(World2D& w, std::vector<Endpoint>& list, std::vector<Endpoint>&
         }
     }
     list.resize(kept);
-    // Taken out in their old order, and far movers mostly move together (a floor of tiles
-    // flying in), so insertion sort has little to do.
+    // Taken out in their old order, and far movers often move together (a floor of tiles
+    // flying in), so insertion sort often has little to do; floors flying in from opposite
+    // sides cross over, though, so past a budget of shifts it hands over to a full sort.
     const size_t n = out.size();
+    size_t budget = 8 * n;
     for (size_t i = 1; i < n; ++i) {
         Endpoint e = out[i];
         size_t j = i;
         for (; j > 0 && Before(e, out[j - 1]); --j) out[j] = out[j - 1];
         out[j] = e;
+        const size_t shifts = i - j;
+        if (shifts > budget) {
+            std::sort(out.begin(), out.end(), Before);
+            return;
+        }
+        budget -= shifts;
     }
 }
 
@@ -441,7 +460,9 @@ const std::vector<ListenerEntry<L>>& Listeners(ListenerCache<L>& cache, const Ga
 }
 
 bool Listening(const Component* c) {
-    return c && !c->IsDestroyPending() && c->isActiveAndEnabled();
+    // Component::isActiveAndEnabled, spelled out so that it inlines.
+    return c && !c->IsDestroyPending() && c->enabled() && c->gameObject() &&
+           c->gameObject()->activeInHierarchy();
 }
 
 // A copy of the listeners, so the callbacks may add or destroy components (or colliders)
@@ -479,7 +500,20 @@ void DeliverTrigger(World2D& w, ObjectId self, uint32_t proxy, ObjectId other, b
     if (!ObjectTable::Get(self) || !ObjectTable::Get(other)) return;
     const GameObject* go = w.info[proxy].object;
     if (!go) return;
-    ListenerSnapshot<TriggerListener> ls(Listeners(w.proxies[proxy].triggerListeners, go));
+    const auto& entries = Listeners(w.proxies[proxy].triggerListeners, go);
+    if (entries.size() == 1) {
+        // The common case, one listener: the loop below with nothing to copy.
+        const ObjectId listenerId = entries[0].component.id();
+        TriggerListener* l = entries[0].listener;
+        auto* o = static_cast<BoxCollider2D*>(ObjectTable::Get(other));
+        if (!o || !Listening(static_cast<Component*>(ObjectTable::Get(listenerId)))) return;
+        if (begin)
+            l->OnTriggerEnter2D(*o);
+        else
+            l->OnTriggerExit2D(*o);
+        return;
+    }
+    ListenerSnapshot<TriggerListener> ls(entries);
     for (size_t i = 0; i < ls.count; ++i) {
         auto* o = static_cast<BoxCollider2D*>(ObjectTable::Get(other));
         if (!o) return;
@@ -529,6 +563,17 @@ void DeliverPointer(const Ref<BoxCollider2D>& target, PointerKind kind) {
     }
 }
 
+// Asks the cache for the memory a coming event will read (a hint: it reads nothing and
+// cannot fault, so a stale pointer is harmless).
+void PrefetchEvent(const World2D& w, const QueuedEvent& e) {
+    for (uint32_t proxy : {e.pa, e.pb}) {
+        const GameObject* go = w.info[proxy].object;
+        Prefetch(go);
+        const auto& entries = w.proxies[proxy].triggerListeners.entries;
+        if (!entries.empty()) Prefetch(entries.front().listener);
+    }
+}
+
 void Deliver(World2D& w) {
     w.delivering.clear();
     w.delivering.insert(w.delivering.end(), w.ends.begin(), w.ends.end());
@@ -536,6 +581,8 @@ void Deliver(World2D& w) {
     w.ends.clear();
     w.begins.clear();
     for (w.deliverPos = 0; w.deliverPos < w.delivering.size(); ++w.deliverPos) {
+        if (w.deliverPos + kAhead < w.delivering.size())
+            PrefetchEvent(w, w.delivering[w.deliverPos + kAhead]);
         QueuedEvent& e = w.delivering[w.deliverPos];
         if (e.done) continue;
         e.done = true;
@@ -678,6 +725,13 @@ void Physics2D::Step() {
     UntrackedMemo untracked;
 
     for (uint32_t id = 0; id < w.watch.size(); ++id) {
+        // The collider and transform of each watch entry live apart on the heap: ask for those a
+        // few entries ahead while this one is checked (a hint; it reads nothing).
+        if (id + kAhead < w.watch.size()) {
+            const Watch& ahead = w.watch[id + kAhead];
+            Prefetch(ahead.collider);
+            Prefetch(ahead.transform);
+        }
         Watch& p = w.watch[id];
         if (!p.collider) continue;
         PairInfo& in = w.info[id];
