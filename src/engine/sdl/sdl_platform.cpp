@@ -1,0 +1,446 @@
+// SdlPlatform: SDL start-up and shut-down, the window or offscreen surface, events turned into
+// engine input, the screen size and safe area, presenting and screenshots.
+#include "engine/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <set>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/device/application.h"
+#include "engine/device/device.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_device.h"
+#include "engine/sdl/sdl_renderer.h"
+#include "engine/ui/canvas.h"
+
+namespace eng {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point g_processStart = Clock::now();
+
+// A window larger than this share of the display's usable area is shrunk (keeping its aspect).
+constexpr float kMaxDisplayShare = 0.92f;
+
+std::optional<Key> MapKey(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // Android's back button
+            return Key::Escape;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_F11:
+            return Key::F11;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        default:
+            return std::nullopt;
+    }
+}
+
+void QueuePointer(InputEvent::Type type, float x, float y) {
+    Input::Queue({type, Vec2(x, y)});
+}
+
+// The renderer draws through an OpenGL that Mesa rasterises on the CPU (llvmpipe, softpipe).
+bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::string_view(info.name).substr(0, 6) != "opengl")
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    std::string_view r(reinterpret_cast<const char*>(name));
+    return r.find("llvmpipe") != std::string_view::npos ||
+           r.find("softpipe") != std::string_view::npos;
+}
+
+void QueueTouches(int count) {
+    InputEvent e{InputEvent::Type::TouchCount, {}};
+    e.touches = count;
+    Input::Queue(e);
+}
+
+}  // namespace
+
+std::optional<SafeAreaInsets> ParseSafeAreaInsets(std::string_view text) {
+    int values[4] = {};
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) {
+            if (p == end || *p != ',') return std::nullopt;
+            ++p;
+        }
+        auto [next, ec] = std::from_chars(p, end, values[i]);
+        if (ec != std::errc() || next == p || values[i] < 0) return std::nullopt;
+        p = next;
+    }
+    if (p != end) return std::nullopt;
+    return SafeAreaInsets{values[0], values[1], values[2], values[3]};
+}
+
+struct SdlPlatform::Impl {
+    bool events = false, video = false, image = false, ttf = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* offscreen = nullptr;  // the target without a window
+    std::unique_ptr<SdlRenderer> drawer;
+    std::shared_ptr<SdlAudio> audio;  // null: the headless backend records sounds
+    std::shared_ptr<SdlUrlOpener> urlOpener = std::make_shared<SdlUrlOpener>();
+    SystemLanguage language = SystemLanguage::Unknown;
+    bool quit = false;
+    bool safeAreaSet = false;
+    int width = 0, height = 0;               // drawable pixels
+    float pointScaleX = 1, pointScaleY = 1;  // drawable pixels per window point
+    std::optional<SDL_FingerID> primaryFinger;
+    std::set<SDL_FingerID> fingers;
+    std::string defaultFont;
+
+    void MakeDrawer() {
+        drawer = renderer ? std::make_unique<SdlRenderer>(renderer, defaultFont) : nullptr;
+    }
+    void DestroyRenderer() {
+        drawer.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        if (offscreen) SDL_FreeSurface(offscreen);
+        offscreen = nullptr;
+    }
+    /// Offscreen: the surface follows the engine's Screen size.
+    void EnsureOffscreen() {
+        int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+        if (offscreen && offscreen->w == w && offscreen->h == h) return;
+        DestroyRenderer();
+        offscreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (offscreen) renderer = SDL_CreateSoftwareRenderer(offscreen);
+        if (!renderer) {
+            Debug::LogError(std::string("SdlPlatform: no offscreen renderer: ") + SDL_GetError());
+            DestroyRenderer();
+            return;
+        }
+        width = w;
+        height = h;
+        MakeDrawer();
+    }
+};
+
+SdlPlatform::SdlPlatform(SdlPlatformOptions options)
+    : impl_(std::make_unique<Impl>()), options_(std::move(options)) {
+    Impl& m = *impl_;
+    m.defaultFont = options_.defaultFont;
+    // Touches also arrive as synthetic mouse events; those are told apart by their mouse id
+    // and ignored, so a tap is one press.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    m.events = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    if (!m.events) Debug::LogError(std::string("SdlPlatform: no SDL events: ") + SDL_GetError());
+    m.image = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    if (!m.image) Debug::LogError(std::string("SdlPlatform: no PNG support: ") + IMG_GetError());
+    m.ttf = TTF_Init() == 0;
+    if (!m.ttf) Debug::LogError(std::string("SdlPlatform: no font support: ") + TTF_GetError());
+
+    if (options_.window) {
+        m.video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!m.video)
+            Debug::LogWarning(std::string("SdlPlatform: no display (") + SDL_GetError() +
+                              "); drawing offscreen");
+    }
+    if (m.video) {
+        int w = std::max(1, options_.windowWidth), h = std::max(1, options_.windowHeight);
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            float k = std::min({1.0f, kMaxDisplayShare * float(usable.w) / float(w),
+                                kMaxDisplayShare * float(usable.h) / float(h)});
+            w = std::max(1, int(float(w) * k));
+            h = std::max(1, int(float(h) * k));
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        m.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!m.window) {
+            Debug::LogWarning(std::string("SdlPlatform: cannot open a window (") + SDL_GetError() +
+                              "); drawing offscreen");
+        } else {
+            if (!options_.softwareRenderer) {
+                Uint32 rf = SDL_RENDERER_ACCELERATED |
+                            (options_.vsync ? Uint32(SDL_RENDERER_PRESENTVSYNC) : Uint32(0));
+                m.renderer = SDL_CreateRenderer(m.window, -1, rf);
+            }
+            if (m.renderer && IsSoftwareOpenGl(m.renderer)) {
+                // Mesa's software OpenGL (a display without a GPU, e.g. Xvfb) presents much
+                // slower than SDL's own software renderer.
+                Debug::Log(
+                    "SdlPlatform: OpenGL is rasterised in software; using SDL's "
+                    "software renderer instead");
+                SDL_DestroyRenderer(m.renderer);
+                m.renderer = nullptr;
+            }
+            if (!m.renderer) {
+                // Draw straight into the window's shared-memory surface: otherwise SDL first
+                // opens a trial OpenGL context (tens of milliseconds) to decide whether to put
+                // the surface on a texture.
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+                m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+            }
+            if (!m.renderer)
+                Debug::LogError(std::string("SdlPlatform: no renderer for the window: ") +
+                                SDL_GetError());
+            m.MakeDrawer();
+        }
+    }
+    if (!m.window) m.EnsureOffscreen();
+    if (options_.audio) m.audio = SdlAudio::Open();
+    if (options_.deviceServices) m.language = DetectSystemLanguage();
+    ApplyToEngine();
+}
+
+SdlPlatform::~SdlPlatform() {
+    Impl& m = *impl_;
+    if (m.audio && &Audio::backend() == m.audio.get()) Audio::SetBackend(nullptr);
+    m.audio.reset();
+    if (&Device::urlOpener() == m.urlOpener.get()) Device::SetUrlOpener(nullptr);
+    m.DestroyRenderer();
+    if (m.window) SDL_DestroyWindow(m.window);
+    if (m.ttf) TTF_Quit();
+    if (m.image) IMG_Quit();
+    if (m.video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (m.events) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+std::chrono::steady_clock::time_point SdlPlatform::ProcessStartTime() {
+    return g_processStart;
+}
+
+const char* SdlPlatform::Name() const {
+    return impl_->window ? "sdl" : "sdl-offscreen";
+}
+
+bool SdlPlatform::ok() const {
+    return impl_->renderer != nullptr;
+}
+
+bool SdlPlatform::windowed() const {
+    return impl_->window != nullptr;
+}
+
+bool SdlPlatform::QuitRequested() const {
+    return impl_->quit || Application::quitRequested();
+}
+
+void SdlPlatform::ApplyToEngine() {
+    Impl& m = *impl_;
+    m.safeAreaSet = false;
+    UpdateScreen();
+    if (m.audio) Audio::SetBackend(m.audio);
+    if (!options_.deviceServices) return;
+    Application::SetPlatform(RuntimePlatform::Desktop);
+    if (m.window) {
+        float ddpi = 0;
+        if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(m.window)), &ddpi, nullptr,
+                              nullptr) == 0 &&
+            ddpi > 0)
+            Screen::SetDpi(ddpi * m.pointScaleX);
+    }
+    if (m.language != SystemLanguage::Unknown) Device::SetSystemLanguage(m.language);
+    Device::SetUrlOpener(m.urlOpener);
+}
+
+void SdlPlatform::SetSafeAreaInsets(std::optional<SafeAreaInsets> insets) {
+    options_.safeArea = insets;
+    UpdateScreen();
+}
+
+void SdlPlatform::UpdateScreen() {
+    Impl& m = *impl_;
+    if (m.window) {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        if (m.renderer)
+            SDL_GetRendererOutputSize(m.renderer, &w, &h);
+        else
+            SDL_GetWindowSizeInPixels(m.window, &w, &h);
+        SDL_GetWindowSize(m.window, &pw, &ph);
+        if (w > 0 && h > 0) {
+            m.width = w;
+            m.height = h;
+            Screen::Set(w, h);
+            m.pointScaleX = pw > 0 ? float(w) / float(pw) : 1.0f;
+            m.pointScaleY = ph > 0 ? float(h) / float(ph) : 1.0f;
+        }
+    } else {
+        // Offscreen the engine's Screen is the truth (the headless runner sets it).
+        m.width = Screen::width();
+        m.height = Screen::height();
+        m.pointScaleX = m.pointScaleY = 1;
+    }
+    if (options_.safeArea) {
+        const SafeAreaInsets& s = *options_.safeArea;
+        Screen::SetSafeArea(Rect(float(s.left), float(s.bottom),
+                                 float(std::max(0, m.width - s.left - s.right)),
+                                 float(std::max(0, m.height - s.top - s.bottom))));
+        m.safeAreaSet = true;
+    } else if (m.safeAreaSet) {
+        Screen::SetSafeArea(Rect(0, 0, float(m.width), float(m.height)));
+    }
+}
+
+void SdlPlatform::ToggleFullscreen() {
+    Impl& m = *impl_;
+    if (!m.window) return;
+    bool full = (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(m.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Debug::LogWarning(std::string("SdlPlatform: fullscreen toggle failed: ") + SDL_GetError());
+    UpdateScreen();
+}
+
+void SdlPlatform::PollEvents() {
+    Impl& m = *impl_;
+    UpdateScreen();
+    if (!m.events) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                m.quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) m.quit = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                QueuePointer(down ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp,
+                             float(e.button.x) * m.pointScaleX, float(e.button.y) * m.pointScaleY);
+                QueueTouches(down ? 1 : 0);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                QueuePointer(InputEvent::Type::PointerMove, float(e.motion.x) * m.pointScaleX,
+                             float(e.motion.y) * m.pointScaleY);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger positions are 0..1 of the window; the first finger down is the pointer.
+                float x = e.tfinger.x * float(m.width), y = e.tfinger.y * float(m.height);
+                SDL_FingerID id = e.tfinger.fingerId;
+                if (e.type == SDL_FINGERDOWN) {
+                    m.fingers.insert(id);
+                    if (!m.primaryFinger) {
+                        m.primaryFinger = id;
+                        QueuePointer(InputEvent::Type::PointerDown, x, y);
+                    }
+                    QueueTouches(int(m.fingers.size()));
+                } else if (e.type == SDL_FINGERMOTION) {
+                    if (m.primaryFinger == id) QueuePointer(InputEvent::Type::PointerMove, x, y);
+                } else {
+                    m.fingers.erase(id);
+                    if (m.primaryFinger == id) {
+                        m.primaryFinger.reset();
+                        QueuePointer(InputEvent::Type::PointerUp, x, y);
+                    }
+                    QueueTouches(int(m.fingers.size()));
+                }
+                break;
+            }
+            case SDL_KEYDOWN: {
+                if (e.key.repeat) break;
+                std::optional<Key> key = MapKey(e.key.keysym.sym);
+                if (!key) break;
+                if (*key == Key::F11) ToggleFullscreen();
+                InputEvent k{InputEvent::Type::KeyDown, {}};
+                k.key = *key;
+                Input::Queue(k);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void SdlPlatform::Draw() {
+    Impl& m = *impl_;
+    if (!m.window) m.EnsureOffscreen();
+    if (!m.renderer || !m.drawer) return;
+    m.drawer->DrawFrame(m.width, m.height);
+}
+
+void SdlPlatform::Render() {
+    if (!presentInRender_) return;
+    if (!impl_->window && !options_.offscreenDrawEveryFrame) return;
+    DrawAndPresent();
+}
+
+void SdlPlatform::DrawAndPresent() {
+    Impl& m = *impl_;
+    // A minimised window shows nothing: skip the work (the loop still paces the steps).
+    if (m.window && (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MINIMIZED)) return;
+    auto t0 = Clock::now();
+    Draw();
+    auto t1 = Clock::now();
+    if (m.renderer) SDL_RenderPresent(m.renderer);
+    auto t2 = Clock::now();
+    timing_.drawSeconds = std::chrono::duration<double>(t1 - t0).count();
+    timing_.presentSeconds = std::chrono::duration<double>(t2 - t1).count();
+    ++presentedFrames_;
+    if (!firstPresent_) firstPresent_ = t2;
+}
+
+bool SdlPlatform::WriteScreenshot(const std::string& pngPath) {
+    Impl& m = *impl_;
+    if (pngPath.empty()) {
+        Debug::LogError("WriteScreenshot: no file name");
+        return false;
+    }
+    if (!m.image) {
+        Debug::LogError("WriteScreenshot: no PNG support");
+        return false;
+    }
+    Canvas::UpdateAllLayouts();
+    Draw();
+    if (!m.renderer) {
+        Debug::LogError("WriteScreenshot: nothing to draw with (no renderer)");
+        return false;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m.renderer, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = shot && SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                           shot->pixels, shot->pitch) == 0;
+    if (ok) {
+        // The frame is opaque whatever the target kept in its alpha channel.
+        for (int y = 0; y < h; ++y) {
+            Uint8* row = static_cast<Uint8*>(shot->pixels) + size_t(y) * size_t(shot->pitch);
+            for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
+        }
+        std::error_code ec;
+        std::filesystem::path parent = std::filesystem::path(pngPath).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    }
+    if (!ok) Debug::LogError("WriteScreenshot: cannot write '" + pngPath + "': " + SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    if (m.window) SDL_RenderPresent(m.renderer);  // the window shows the frame it saved
+    return ok;
+}
+
+}  // namespace eng

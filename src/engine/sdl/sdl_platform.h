@@ -1,0 +1,125 @@
+// SdlPlatform: the desktop backend. A resizable portrait window (or an offscreen surface when
+// there is none), input from SDL events, drawing of the world and the UI, screenshots, the
+// sound device and the device services. The only part of the game that touches SDL.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/platform.h"
+
+namespace eng {
+
+class SdlRenderer;
+
+/// A simulated notch: pixels kept free at each edge of the drawable area.
+struct SafeAreaInsets {
+    int left = 0, top = 0, right = 0, bottom = 0;  // pixels
+    bool operator==(const SafeAreaInsets&) const = default;
+};
+
+/// "L,T,R,B" (four non-negative integers, pixels) → insets; nothing for anything else.
+std::optional<SafeAreaInsets> ParseSafeAreaInsets(std::string_view text);
+
+struct SdlPlatformOptions {
+    /// Open a window. Without one (or when no window can be opened) frames are drawn offscreen
+    /// by a software renderer at the engine's Screen size.
+    bool window = true;
+    /// Window size in window points before high-DPI scaling (shrunk to fit the display).
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+    /// Use SDL's software renderer in the window too (CI, measurements).
+    bool softwareRenderer = false;
+    std::string title = "Fruit Stack";
+    /// Simulated notch; none keeps the safe area at the whole screen.
+    std::optional<SafeAreaInsets> safeArea;
+    /// Open the sound device (falls back to the headless backend when it cannot).
+    bool audio = true;
+    /// Take over the device services: the application platform (Desktop), the system
+    /// language, the URL opener and the DPI. Off for an offscreen renderer that only takes
+    /// screenshots of a headless run, which must stay repeatable and open nothing.
+    bool deviceServices = true;
+    /// Font used by texts without a font of their own; empty: assets/fonts/ or a system font.
+    std::string defaultFont;
+    /// Offscreen only: draw every frame in `Render` (off: frames are drawn only for a
+    /// screenshot, which keeps headless runs fast).
+    bool offscreenDrawEveryFrame = false;
+};
+
+/// What the last frames cost, for the window runner's statistics.
+struct SdlFrameTiming {
+    double drawSeconds = 0;     // building and submitting the draw calls, seconds
+    double presentSeconds = 0;  // SDL_RenderPresent (includes a vsync wait), seconds
+};
+
+/// The SDL backend. Construct it after the `Runtime` (the runtime resets the screen and device
+/// state it sets) and before booting the first scene (scenes read the screen size when built),
+/// then `runtime.SetPlatform(&platform)`.
+class SdlPlatform : public Platform {
+  public:
+    explicit SdlPlatform(SdlPlatformOptions options = {});
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    /// "sdl" with a window, "sdl-offscreen" without.
+    const char* Name() const override;
+    /// Drains SDL's event queue into `Input`; keeps `Screen` at the drawable size.
+    void PollEvents() override;
+    /// Draws and presents the frame (unless `SetPresentInRender(false)`; offscreen: only with
+    /// `offscreenDrawEveryFrame`).
+    void Render() override;
+    /// The window was closed (or `Application::Quit` was called).
+    bool QuitRequested() const override;
+
+    /// Whether SDL came up with a renderer (window or offscreen). When false nothing is drawn
+    /// and screenshots fail; input and the frame loop still work.
+    bool ok() const;
+    bool windowed() const;
+
+    /// Sets Screen size and safe area, and (with `deviceServices`) the DPI, the system
+    /// language, the URL opener and the application platform, and the audio backend when the
+    /// device opened. The constructor calls it; call it again after creating a new Runtime
+    /// (which resets those).
+    void ApplyToEngine();
+
+    /// The window runner draws once per loop itself: with false, `Render` does nothing.
+    void SetPresentInRender(bool on) { presentInRender_ = on; }
+    /// Draws the current state of the world and UI and presents it.
+    void DrawAndPresent();
+    /// Renders the current frame and writes it as PNG. Returns false (with a log line) when it
+    /// cannot. Works with or without a window.
+    bool WriteScreenshot(const std::string& pngPath);
+
+    /// Window mode only: between windowed and desktop fullscreen (F11).
+    void ToggleFullscreen();
+    void SetSafeAreaInsets(std::optional<SafeAreaInsets> insets);
+
+    /// Frames presented so far.
+    int presentedFrames() const { return presentedFrames_; }
+    const SdlFrameTiming& lastTiming() const { return timing_; }
+    /// When the first frame was presented (nothing before that).
+    std::optional<std::chrono::steady_clock::time_point> firstPresentTime() const {
+        return firstPresent_;
+    }
+    /// A time taken while the program's statics were set up: launch, near enough.
+    static std::chrono::steady_clock::time_point ProcessStartTime();
+
+  private:
+    struct Impl;
+    void UpdateScreen();
+    void Draw();
+    std::unique_ptr<Impl> impl_;
+    SdlPlatformOptions options_;
+    bool presentInRender_ = true;
+    int presentedFrames_ = 0;
+    SdlFrameTiming timing_;
+    std::optional<std::chrono::steady_clock::time_point> firstPresent_;
+};
+
+}  // namespace eng

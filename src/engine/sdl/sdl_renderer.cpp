@@ -1,0 +1,608 @@
+// SdlRenderer: world sprites and UI graphics turned into batched SDL geometry.
+//
+// World: a sprite's quad is its size (world units) centred on the transform, mapped by the
+// transform's world pose and then by the main camera (orthographic, world units → pixels).
+// UI: an overlay canvas's world space is screen pixels with the origin bottom-left, so a
+// graphic's local rect goes through its world pose and a flip of y into window pixels.
+#include "engine/sdl/sdl_renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources/assets.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/text.h"
+
+namespace eng {
+namespace {
+
+// Corner radius of the rectangle drawn for a sprite renderer without a picture, as a share of
+// its shorter side, and the segments of each corner's arc.
+constexpr float kRoundShare = 0.18f;
+constexpr int kCornerSegments = 3;
+
+SDL_Color ToSdl(Color c) {
+    auto q = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {q(c.r), q(c.g), q(c.b), q(c.a)};
+}
+
+bool SameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
+}
+
+// The world pose, with the rotation terms of a pose that is upright up to rounding (a turn of
+// 360°, say) made exactly zero, so that its quads keep exactly equal edge coordinates.
+Pose2D UprightPose(const Transform& t) {
+    Pose2D pose = t.WorldPose();
+    if (std::fabs(pose.m01) < 1e-6f && std::fabs(pose.m10) < 1e-6f) pose.m01 = pose.m10 = 0;
+    return pose;
+}
+
+bool Live(const Component* c) {
+    return c->enabled() && !c->IsDestroyPending();
+}
+
+}  // namespace
+
+// --- GeometryBatch ---------------------------------------------------------------------------
+
+void GeometryBatch::SetTexture(SDL_Texture* texture) {
+    if (texture == texture_) return;
+    Flush();
+    texture_ = texture;
+}
+
+void GeometryBatch::SetClip(const std::optional<SDL_Rect>& clip) {
+    if (SameClip(clip, clip_)) return;
+    Flush();
+    clip_ = clip;
+    SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
+}
+
+void GeometryBatch::Quad(const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], SDL_Color color) {
+    // Two triangles sharing the diagonal from the top-left corner (smallest x + y) to its
+    // opposite: SDL's software renderer recognises exactly that pair, when upright, as a
+    // rectangle and copies it as one, which is many times faster than two triangles.
+    int first = 0;
+    for (int i = 1; i < 4; ++i)
+        if (p[i].x + p[i].y < p[first].x + p[first].y) first = i;
+    int base = int(vertices_.size());
+    for (int i = 0; i < 4; ++i) {
+        int k = (first + i) % 4;
+        vertices_.push_back({p[k], color, uv[k]});
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void GeometryBatch::Fan(const std::vector<SDL_FPoint>& p, const std::vector<SDL_FPoint>& uv,
+                        SDL_Color color) {
+    if (p.size() < 3 || uv.size() != p.size()) return;
+    int base = int(vertices_.size());
+    for (size_t i = 0; i < p.size(); ++i) vertices_.push_back({p[i], color, uv[i]});
+    for (int i = 1; i + 1 < int(p.size()); ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + i);
+        indices_.push_back(base + i + 1);
+    }
+}
+
+void GeometryBatch::Flush() {
+    if (!indices_.empty()) {
+        SDL_RenderGeometry(renderer_, texture_, vertices_.data(), int(vertices_.size()),
+                           indices_.data(), int(indices_.size()));
+        ++calls_;
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+// --- SdlRenderer -----------------------------------------------------------------------------
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string defaultFont)
+    : renderer_(renderer), batch_(renderer), text_(renderer, std::move(defaultFont)) {
+    SDL_RendererInfo info;
+    software_ =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, copy] : scaled_)
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
+    for (auto& [file, picture] : pictures_) {
+        if (!picture) continue;  // a file that failed to load
+        if (picture->texture) SDL_DestroyTexture(picture->texture);
+        if (picture->pixels) SDL_FreeSurface(picture->pixels);
+    }
+}
+
+const SdlRenderer::Picture* SdlRenderer::Load(const Sprite* sprite) {
+    if (!sprite || sprite->file.empty()) return nullptr;
+    const std::string file = sprite->file.string();
+    auto it = pictures_.find(file);
+    if (it != pictures_.end()) return it->second.get();
+    auto picture = std::make_unique<Picture>();
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Surface* argb =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (argb) picture->texture = SDL_CreateTextureFromSurface(renderer_, argb);
+    if (!picture->texture) {
+        Debug::LogWarning("SdlRenderer: cannot load the picture '" + file + "': " + SDL_GetError() +
+                          "; drawn as a plain shape");
+        if (argb) SDL_FreeSurface(argb);
+        pictures_[file] = nullptr;  // a failure is remembered so it is logged once
+        return nullptr;
+    }
+    picture->width = argb->w;
+    picture->height = argb->h;
+    picture->opaque = true;
+    for (int y = 0; y < argb->h && picture->opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(argb->pixels) + size_t(y) * size_t(argb->pitch));
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                picture->opaque = false;
+                break;
+            }
+    }
+    SDL_SetTextureBlendMode(picture->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(picture->texture, SDL_ScaleModeLinear);
+    if (software_)
+        picture->pixels = argb;
+    else
+        SDL_FreeSurface(argb);
+    return (pictures_[file] = std::move(picture)).get();
+}
+
+namespace {
+
+// Halves a 32-bit ARGB surface with a 2 × 2 box filter weighted by alpha (transparent pixels
+// do not darken the edges).
+SDL_Surface* Halve(const SDL_Surface* src) {
+    int w = std::max(1, src->w / 2), h = std::max(1, src->h / 2);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return nullptr;
+    auto px = [src](int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                               size_t(y) * size_t(src->pitch))[x];
+    };
+    for (int y = 0; y < h; ++y) {
+        Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) +
+                                                size_t(y) * size_t(dst->pitch));
+        for (int x = 0; x < w; ++x) {
+            Uint32 a = 0, r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; ++k) {
+                Uint32 c = px(std::min(src->w - 1, 2 * x + (k & 1)),
+                              std::min(src->h - 1, 2 * y + (k >> 1)));
+                Uint32 ca = c >> 24;
+                a += ca;
+                r += ((c >> 16) & 0xFF) * ca;
+                g += ((c >> 8) & 0xFF) * ca;
+                b += (c & 0xFF) * ca;
+            }
+            out[x] = a == 0 ? 0 : ((a / 4) << 24) | ((r / a) << 16) | ((g / a) << 8) | (b / a);
+        }
+    }
+    return dst;
+}
+
+// A picture needs this many drawn frames in a row at one size before it gets a copy at that
+// size: a tile being scaled by a tween changes size every frame and keeps being scaled on the fly.
+constexpr int kStableFrames = 2;
+// Copies not drawn for this many frames are dropped (checked once a second).
+constexpr uint64_t kKeepScaledFrames = 120;
+constexpr int kMaxScaledSide = 2048;  // pixels
+constexpr Uint32 kNoTint = 0xFFFFFF;
+
+// Multiplies the colour channels of a 32-bit ARGB surface by 0xRRGGBB.
+void Tint(SDL_Surface* s, Uint32 tint) {
+    Uint32 tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF, tb = tint & 0xFF;
+    for (int y = 0; y < s->h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                                size_t(y) * size_t(s->pitch));
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 c = row[x];
+            row[x] = (c & 0xFF000000u) | ((((c >> 16) & 0xFF) * tr / 255) << 16) |
+                     ((((c >> 8) & 0xFF) * tg / 255) << 8) | ((c & 0xFF) * tb / 255);
+        }
+    }
+}
+
+}  // namespace
+
+SDL_Texture* SdlRenderer::ScaledFor(const Picture& picture, SDL_Rect src, int w, int h,
+                                    Uint32 tint) {
+    if (!software_ || !picture.pixels || w <= 0 || h <= 0 || w > kMaxScaledSide ||
+        h > kMaxScaledSide || src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 ||
+        src.x + src.w > picture.width || src.y + src.h > picture.height)
+        return nullptr;
+    bool whole = src.x == 0 && src.y == 0 && src.w == picture.width && src.h == picture.height;
+    if (whole && w == picture.width && h == picture.height && tint == kNoTint)
+        return picture.texture;
+    ScaledCopy& copy = scaled_[ScaledKey{&picture, src.x, src.y, src.w, src.h, w, h, tint}];
+    if (copy.lastFrame != frame_) {
+        copy.framesSeen = copy.lastFrame + 1 == frame_ ? copy.framesSeen + 1 : 1;
+        copy.lastFrame = frame_;
+    }
+    if (copy.texture || copy.framesSeen < kStableFrames) return copy.texture;
+    SDL_Surface* current = picture.pixels;
+    if (!whole) {
+        current = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!current) return nullptr;
+        SDL_SetSurfaceBlendMode(picture.pixels, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(picture.pixels, &src, current, nullptr);
+    }
+    // Box-halve while the picture is more than twice the target, then stretch linearly.
+    while (current->w >= 2 * w && current->h >= 2 * h) {
+        SDL_Surface* half = Halve(current);
+        if (!half) break;
+        if (current != picture.pixels) SDL_FreeSurface(current);
+        current = half;
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out && SDL_SoftStretchLinear(current, nullptr, out, nullptr) == 0) {
+        if (tint != kNoTint) Tint(out, tint);
+        copy.texture = SDL_CreateTextureFromSurface(renderer_, out);
+    }
+    if (current != picture.pixels) SDL_FreeSurface(current);
+    if (out) SDL_FreeSurface(out);
+    if (copy.texture) SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+    return copy.texture;
+}
+
+void SdlRenderer::SweepScaledCopies() {
+    std::erase_if(scaled_, [this](const auto& e) {
+        if (e.second.lastFrame + kKeepScaledFrames >= frame_) return false;
+        if (e.second.texture) SDL_DestroyTexture(e.second.texture);
+        return true;
+    });
+}
+
+void SdlRenderer::UseTexture(const Picture* picture, SDL_Texture* texture, SDL_Color color) {
+    if (texture) {
+        // Opaque pictures drawn fully opaque are copied, not blended: much cheaper in software.
+        SDL_BlendMode want =
+            picture && picture->opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        SDL_BlendMode has = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(texture, &has);
+        if (has != want) {
+            batch_.Flush();
+            SDL_SetTextureBlendMode(texture, want);
+        }
+    }
+    batch_.SetTexture(texture);
+}
+
+void SdlRenderer::DrawQuad(const Picture* picture, SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4],
+                           SDL_Color color, bool upright) {
+    SDL_Texture* texture = picture ? picture->texture : nullptr;
+    const SDL_FPoint* uvs = uv;
+    static constexpr SDL_FPoint kWhole[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    if (picture && upright && software_) {
+        // The corners nearest the window's top-left and bottom-right, and the texels they show:
+        // a copy is made only for a part of whole texels shown the right way round.
+        int tl = 0, br = 0;
+        for (int i = 1; i < 4; ++i) {
+            if (p[i].x + p[i].y < p[tl].x + p[tl].y) tl = i;
+            if (p[i].x + p[i].y > p[br].x + p[br].y) br = i;
+        }
+        float sx0 = uv[tl].x * float(picture->width), sy0 = uv[tl].y * float(picture->height);
+        float sx1 = uv[br].x * float(picture->width), sy1 = uv[br].y * float(picture->height);
+        auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
+        if (sx1 > sx0 && sy1 > sy0 && whole(sx0) && whole(sy0) && whole(sx1) && whole(sy1)) {
+            SDL_Rect src{int(std::lround(sx0)), int(std::lround(sy0)), int(std::lround(sx1 - sx0)),
+                         int(std::lround(sy1 - sy0))};
+            float l = std::round(p[tl].x), t = std::round(p[tl].y);
+            float r = std::round(p[br].x), b = std::round(p[br].y);
+            Uint32 tint = Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
+            if (SDL_Texture* scaled = ScaledFor(*picture, src, int(r - l), int(b - t), tint)) {
+                // An exact, pre-tinted copy on whole pixels: the software renderer blits it
+                // without scaling or colour modulation, its fastest path.
+                texture = scaled;
+                color.r = color.g = color.b = 255;
+                p[0] = {l, t};
+                p[1] = {r, t};
+                p[2] = {r, b};
+                p[3] = {l, b};
+                uvs = kWhole;
+            }
+        }
+    }
+    UseTexture(picture, texture, color);
+    SDL_FPoint q[4] = {p[0], p[1], p[2], p[3]};
+    SDL_FPoint u[4] = {uvs[0], uvs[1], uvs[2], uvs[3]};
+    batch_.Quad(q, u, color);
+}
+
+void SdlRenderer::DrawFrame(int width, int height) {
+    width_ = width;
+    height_ = height;
+    ++frame_;
+    if (frame_ % 60 == 0) SweepScaledCopies();
+    batch_.ResetStats();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    batch_.SetClip(std::nullopt);
+    Camera* camera = Camera::main();
+    WorldMapping map;
+    if (camera) {
+        // The camera's mapping is affine: take it from two points, flipping y into window
+        // pixels.
+        Vec3 s0 = camera->WorldToScreenPoint({0, 0, 0});
+        Vec3 s1 = camera->WorldToScreenPoint({1, 1, 0});
+        map = {s1.x - s0.x, s0.x, -(s1.y - s0.y), float(height_) - s0.y};
+        list_.Build();
+    }
+    // A backdrop that hides the whole screen makes clearing it wasted work.
+    bool covered =
+        camera && !list_.items().empty() && CoversScreen(*list_.items().front().renderer, map);
+    if (!covered) {
+        SDL_Color bg = ToSdl(camera ? camera->backgroundColor : Color::Black());
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    if (camera)
+        for (const RenderItem& item : list_.items()) DrawSprite(*item.renderer, map);
+    for (Canvas* canvas : Canvas::All())
+        DrawCanvasTree(canvas->gameObject(), canvas->scaleFactor());
+    batch_.Flush();
+    batch_.SetClip(std::nullopt);
+    text_.EndFrame();
+    lastCalls_ = batch_.calls();
+}
+
+bool SdlRenderer::CoversScreen(const SpriteRenderer& r, const WorldMapping& map) {
+    Transform* t = r.transform();
+    const Picture* picture = Load(r.sprite.get());
+    if (!t || !picture || !picture->opaque || ToSdl(r.color).a != 255) return false;
+    Pose2D pose = UprightPose(*t);
+    if (pose.m01 != 0 || pose.m10 != 0) return false;
+    Vec2 half = r.Size() * 0.5f;
+    Vec3 a = pose.Apply({-half.x, -half.y, 0}), b = pose.Apply({half.x, half.y, 0});
+    float x0 = a.x * map.ax + map.bx, x1 = b.x * map.ax + map.bx;
+    float y0 = a.y * map.ay + map.by, y1 = b.y * map.ay + map.by;
+    return std::min(x0, x1) <= 0 && std::max(x0, x1) >= float(width_) && std::min(y0, y1) <= 0 &&
+           std::max(y0, y1) >= float(height_);
+}
+
+void SdlRenderer::DrawSprite(const SpriteRenderer& r, const WorldMapping& map) {
+    Vec2 size = r.Size();
+    Transform* t = r.transform();
+    if (!t || !(size.x > 0) || !(size.y > 0) || r.color.a <= 0) return;
+    Pose2D pose = UprightPose(*t);
+    auto toWindow = [&](float lx, float ly) {
+        Vec3 w = pose.Apply({lx, ly, 0});
+        return SDL_FPoint{w.x * map.ax + map.bx, w.y * map.ay + map.by};
+    };
+    SDL_Color color = ToSdl(r.color);
+    float hx = size.x / 2, hy = size.y / 2;
+    if (const Picture* picture = Load(r.sprite.get())) {
+        SDL_FPoint p[4] = {toWindow(-hx, -hy), toWindow(hx, -hy), toWindow(hx, hy),
+                           toWindow(-hx, hy)};
+        float u0 = r.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
+        float vBottom = r.flipY ? 0.0f : 1.0f, vTop = 1.0f - vBottom;
+        SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+        bool upright =
+            pose.m01 == 0 && pose.m10 == 0 && pose.m00 > 0 && pose.m11 > 0 && !r.flipX && !r.flipY;
+        DrawQuad(picture, p, uv, color, upright);
+        return;
+    }
+    // No picture: a filled rounded rectangle of the renderer's colour, so that tiles without
+    // art are still visible.
+    float radius = kRoundShare * std::min(size.x, size.y);
+    static constexpr float kCorners[4][3] = {
+        // corner centre sign x, sign y, start angle (degrees); counter-clockwise from bottom-right
+        {1, -1, -90},
+        {1, 1, 0},
+        {-1, 1, 90},
+        {-1, -1, 180},
+    };
+    fanPoints_.clear();
+    fanPoints_.push_back(toWindow(0, 0));
+    for (const auto& c : kCorners) {
+        float cx = c[0] * (hx - radius), cy = c[1] * (hy - radius);
+        for (int s = 0; s <= kCornerSegments; ++s) {
+            float a = (c[2] + 90.0f * float(s) / kCornerSegments) * math::kDeg2Rad;
+            fanPoints_.push_back(toWindow(cx + radius * std::cos(a), cy + radius * std::sin(a)));
+        }
+    }
+    fanPoints_.push_back(fanPoints_[1]);
+    fanUv_.assign(fanPoints_.size(), SDL_FPoint{0, 0});
+    batch_.SetTexture(nullptr);
+    batch_.Fan(fanPoints_, fanUv_, color);
+}
+
+void SdlRenderer::DrawCanvasTree(const GameObject* go, float canvasScale) {
+    if (!go || !go->activeSelf() || go->IsDestroyPending()) return;
+    const Mask* mask = go->GetComponent<Mask>();
+    bool hideGraphic = mask && Live(mask) && !mask->showMaskGraphic;
+    if (!hideGraphic) {
+        for (const auto& component : go->components()) {
+            if (!Live(component.get())) continue;
+            if (auto* image = dynamic_cast<const Image*>(component.get()))
+                DrawImage(*image);
+            else if (auto* text = dynamic_cast<const Text*>(component.get()))
+                DrawText(*text, canvasScale);
+        }
+    }
+    for (const Transform* child : go->transform()->children())
+        DrawCanvasTree(child->gameObject(), canvasScale);
+}
+
+bool SdlRenderer::ClipFor(const GameObject* go) {
+    std::optional<Rect> clip = ui::ScreenClipRect(go);
+    if (!clip) {
+        batch_.SetClip(std::nullopt);
+        return true;
+    }
+    if (!(clip->width > 0) || !(clip->height > 0)) return false;
+    // Engine pixels have y up; window pixels have y down.
+    int x0 = int(std::lround(clip->x)), x1 = int(std::lround(clip->xMax()));
+    int y0 = int(std::lround(float(height_) - clip->yMax()));
+    int y1 = int(std::lround(float(height_) - clip->y));
+    if (x1 <= x0 || y1 <= y0) return false;
+    batch_.SetClip(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    return true;
+}
+
+void SdlRenderer::DrawImage(const Image& image) {
+    Color c = image.DrawColor();
+    const RectTransform* rt = image.rectTransform();
+    if (!rt || c.a <= 0) return;
+    Rect r = image.DrawRect();
+    if (!(r.width > 0) || !(r.height > 0)) return;
+    if (!ClipFor(image.gameObject())) return;
+    Pose2D pose = UprightPose(*rt);
+    auto toWindow = [&](float lx, float ly) {
+        Vec3 w = pose.Apply({lx, ly, 0});
+        return SDL_FPoint{w.x, float(height_) - w.y};
+    };
+    SDL_Color color = ToSdl(c);
+    const Picture* picture = Load(image.sprite.get());
+    const bool upright = pose.m01 == 0 && pose.m10 == 0 && pose.m00 > 0 && pose.m11 > 0;
+    // `part`: a rect in local units; `uvPart`: the matching part of the unit square (y up).
+    auto quad = [&](Rect part, Rect uvPart) {
+        SDL_FPoint p[4] = {toWindow(part.x, part.y), toWindow(part.xMax(), part.y),
+                           toWindow(part.xMax(), part.yMax()), toWindow(part.x, part.yMax())};
+        SDL_FPoint uv[4] = {{uvPart.x, 1 - uvPart.y},
+                            {uvPart.xMax(), 1 - uvPart.y},
+                            {uvPart.xMax(), 1 - uvPart.yMax()},
+                            {uvPart.x, 1 - uvPart.yMax()}};
+        DrawQuad(picture, p, uv, color, upright);
+    };
+
+    switch (image.type) {
+        case Image::Type::Simple:
+            quad(r, {0, 0, 1, 1});
+            return;
+        case Image::Type::Sliced: {
+            const Sprite* s = image.sprite.get();
+            if (!picture || !s || s->width <= 0 || s->height <= 0) {
+                quad(r, {0, 0, 1, 1});
+                return;
+            }
+            // Border pixels of the sprite → canvas units, shrunk together when the rect is
+            // smaller than the two borders.
+            const Canvas* canvas = image.canvas();
+            float refPpu = canvas ? canvas->referencePixelsPerUnit() : 100.0f;
+            float ppu = s->pixelsPerUnit > 0 ? s->pixelsPerUnit : 100.0f;
+            float k = refPpu / ppu;
+            const Image::Border& b = image.sliceBorder;
+            float left = b.left * k, right = b.right * k, bottom = b.bottom * k, top = b.top * k;
+            if (left + right > r.width) {
+                float f = r.width / (left + right);
+                left *= f;
+                right *= f;
+            }
+            if (bottom + top > r.height) {
+                float f = r.height / (bottom + top);
+                bottom *= f;
+                top *= f;
+            }
+            float sw = float(s->width), sh = float(s->height);
+            float xs[4] = {r.x, r.x + left, r.xMax() - right, r.xMax()};
+            float us[4] = {0, b.left / sw, 1 - b.right / sw, 1};
+            float ys[4] = {r.y, r.y + bottom, r.yMax() - top, r.yMax()};
+            float vs[4] = {0, b.bottom / sh, 1 - b.top / sh, 1};
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i)
+                    if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                        quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                             {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]});
+            return;
+        }
+        case Image::Type::Filled: {
+            if (image.fillMethod == Image::FillMethod::Radial360) {
+                std::vector<Vec2> poly = image.RadialFillPolygon();
+                if (poly.size() < 3) return;
+                fanPoints_.clear();
+                fanUv_.clear();
+                for (Vec2 p : poly) {
+                    fanPoints_.push_back(toWindow(r.x + p.x * r.width, r.y + p.y * r.height));
+                    fanUv_.push_back({p.x, 1 - p.y});
+                }
+                UseTexture(picture, picture ? picture->texture : nullptr, color);
+                batch_.Fan(fanPoints_, fanUv_, color);
+                return;
+            }
+            Rect f = image.FillRect01();
+            if (!(f.width > 0) || !(f.height > 0)) return;
+            quad(
+                {r.x + f.x * r.width, r.y + f.y * r.height, f.width * r.width, f.height * r.height},
+                f);
+            return;
+        }
+    }
+}
+
+void SdlRenderer::DrawText(const Text& text, float canvasScale) {
+    if (text.text.empty()) return;
+    Color c = text.DrawColor();
+    const RectTransform* rt = text.rectTransform();
+    if (!rt || c.a <= 0) return;
+    const std::string& file = text_.FontFile(text.font);
+    if (file.empty()) return;
+    if (!ClipFor(text.gameObject())) return;
+    Rect r = rt->rect();
+    // Glyphs are rasterised at the canvas's scale (pixels per canvas unit), not at the
+    // element's own: a punch or pop on a label then reuses the same textures every frame.
+    float k = canvasScale > 0 ? canvasScale : 1.0f;
+    const std::string content =
+        text.text.find('<') == std::string::npos ? text.text : StripRichText(text.text);
+    int wrap = int(std::lround(r.width * k));
+    const TextLayout* layout =
+        text.bestFit
+            ? text_.BestFit(file, content, int(std::lround(float(text.resizeTextMinSize) * k)),
+                            int(std::lround(float(text.resizeTextMaxSize) * k)), wrap,
+                            int(std::lround(r.height * k)), text.lineSpacing)
+            : text_.Layout(file, content, std::max(1, int(std::lround(float(text.fontSize) * k))),
+                           wrap);
+    if (!layout || layout->lines.empty()) return;
+
+    Pose2D pose = UprightPose(*rt);
+    bool axisAligned = pose.m01 == 0 && pose.m10 == 0;
+    auto toWindow = [&](float lx, float ly) {
+        Vec3 w = pose.Apply({lx, ly, 0});
+        return SDL_FPoint{w.x, float(height_) - w.y};
+    };
+    Vec2 anchor = TextAnchorPoint(text.alignment);
+    float lineStep = float(layout->lineSkip) * text.lineSpacing / k;  // canvas units
+    float lineHeight = float(layout->height) / k;
+    float block = lineHeight + lineStep * float(int(layout->lines.size()) - 1);
+    // Lines that do not fit the rect's height still draw (overflow), aligned as a block.
+    float top = r.y + anchor.y * r.height + (1 - anchor.y) * block;
+    SDL_Color color = ToSdl(c);
+    for (size_t i = 0; i < layout->lines.size(); ++i) {
+        LineTexture line = text_.Line(file, layout->pixelSize, layout->lines[i].text);
+        if (!line.texture) continue;
+        float w = float(line.width) / k, h = float(line.height) / k;
+        float left = r.x + anchor.x * (r.width - w);
+        float lineTop = top - float(i) * lineStep;
+        SDL_FPoint p[4] = {toWindow(left, lineTop - h), toWindow(left + w, lineTop - h),
+                           toWindow(left + w, lineTop), toWindow(left, lineTop)};
+        if (axisAligned) {
+            // Whole pixels keep unscaled glyphs sharp.
+            float dx = std::round(p[3].x) - p[3].x, dy = std::round(p[3].y) - p[3].y;
+            for (SDL_FPoint& q : p) {
+                q.x += dx;
+                q.y += dy;
+            }
+        }
+        static constexpr SDL_FPoint kUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        batch_.SetTexture(line.texture);
+        batch_.Quad(p, kUv, color);
+    }
+}
+
+}  // namespace eng

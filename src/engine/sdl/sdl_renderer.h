@@ -1,0 +1,139 @@
+// SdlRenderer: draws one frame of the engine's world and UI with an SDL renderer (window or
+// offscreen surface): world sprites of the render list through the main camera, then every
+// canvas in draw order. Internal to the SDL backend.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/render_list.h"
+#include "engine/sdl/sdl_text.h"
+
+namespace eng {
+
+class GameObject;
+class Image;
+class Text;
+struct Pose2D;
+struct Sprite;
+
+/// Collects triangles that share a texture and a clip rectangle and submits them in one
+/// SDL_RenderGeometry call, keeping the draw order.
+class GeometryBatch {
+  public:
+    explicit GeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {}
+    void SetTexture(SDL_Texture* texture);
+    /// Window pixels; none: no clipping.
+    void SetClip(const std::optional<SDL_Rect>& clip);
+    /// A quad of four corners in order around it, with their texture coordinates.
+    void Quad(const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], SDL_Color color);
+    /// A fan: `p[0]` is the centre, the rest the rim in order (not closed implicitly).
+    void Fan(const std::vector<SDL_FPoint>& p, const std::vector<SDL_FPoint>& uv, SDL_Color color);
+    void Flush();
+    /// SDL_RenderGeometry calls made since the last `ResetStats`.
+    int calls() const { return calls_; }
+    void ResetStats() { calls_ = 0; }
+
+  private:
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    std::optional<SDL_Rect> clip_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    int calls_ = 0;
+};
+
+class SdlRenderer {
+  public:
+    /// `defaultFont`: the font file of texts without one (empty: found by SdlText).
+    SdlRenderer(SDL_Renderer* renderer, std::string defaultFont);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    /// Clears to the main camera's background and draws the world, then the canvases, onto an
+    /// output of `width` × `height` pixels (the engine's Screen size).
+    void DrawFrame(int width, int height);
+    SDL_Renderer* sdl() const { return renderer_; }
+    int lastDrawCalls() const { return lastCalls_; }
+
+  private:
+    /// A sprite's picture on the renderer.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // kept by the software renderer for scaled copies
+        int width = 0, height = 0;      // pixels
+        bool opaque = false;            // every pixel has full alpha
+    };
+    /// A copy of a picture at one drawn size (software renderer only).
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;
+        int framesSeen = 0;  // consecutive drawn frames that asked for this size
+        uint64_t lastFrame = 0;
+    };
+    struct ScaledKey {
+        const Picture* picture;
+        int srcX, srcY, srcWidth, srcHeight;  // the part of the picture, texels
+        int width, height;                    // pixels
+        Uint32 tint;                          // 0xRRGGBB multiplied into the copy
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        size_t operator()(const ScaledKey& k) const {
+            size_t h = std::hash<const void*>()(k.picture);
+            for (int v : {k.srcX, k.srcY, k.srcWidth, k.srcHeight, k.width, k.height, int(k.tint)})
+                h = h * 1000003u ^ size_t(unsigned(v));
+            return h;
+        }
+    };
+
+    /// The sprite's picture, loaded on first use; null (logged once) when it cannot be read.
+    const Picture* Load(const Sprite* sprite);
+    /// The part `src` (texels) of the picture already scaled to `w` × `h` pixels and tinted by
+    /// `tint` (0xRRGGBB), once that has been drawn for a few frames in a row; null until then
+    /// (and on a GPU renderer, which scales and tints for free).
+    SDL_Texture* ScaledFor(const Picture& picture, SDL_Rect src, int w, int h, Uint32 tint);
+    /// Draws a picture (or a plain colour without one) on a quad of window points. With
+    /// `upright` (an unrotated, unmirrored quad) the software renderer may use a scaled copy of
+    /// the texels shown, on whole pixels.
+    void DrawQuad(const Picture* picture, SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4],
+                  SDL_Color color, bool upright);
+    /// Makes `texture` (the picture's or a copy of it) current, blending unless an opaque
+    /// picture is drawn fully opaque.
+    void UseTexture(const Picture* picture, SDL_Texture* texture, SDL_Color color);
+    void SweepScaledCopies();
+    /// World units → window pixels: x' = ax·x + bx, y' = ay·y + by.
+    struct WorldMapping {
+        float ax = 1, bx = 0, ay = -1, by = 0;
+    };
+    /// An opaque, upright picture that hides the whole output.
+    bool CoversScreen(const SpriteRenderer& r, const WorldMapping& map);
+    void DrawSprite(const SpriteRenderer& r, const WorldMapping& map);
+    void DrawCanvasTree(const GameObject* go, float canvasScale);
+    void DrawImage(const Image& image);
+    void DrawText(const Text& text, float canvasScale);
+    /// Applies the clip rect of `go`'s masks; false when it clips everything away.
+    bool ClipFor(const GameObject* go);
+
+    SDL_Renderer* renderer_;
+    bool software_ = false;
+    GeometryBatch batch_;
+    SdlText text_;
+    RenderList list_;
+    std::unordered_map<std::string, std::unique_ptr<Picture>> pictures_;  // by sprite file
+    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
+    uint64_t frame_ = 0;
+    int width_ = 0, height_ = 0;
+    int lastCalls_ = 0;
+    std::vector<SDL_FPoint> fanPoints_, fanUv_;
+};
+
+}  // namespace eng
