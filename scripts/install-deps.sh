@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-dev clang-format
-  xvfb xauth
+  xvfb xauth python3
 )
 
 missing=()

@@ -15,6 +15,7 @@
 #include "app/lib/demo_scene.h"
 #include "app/lib/game_demo.h"
 #include "app/lib/game_session.h"
+#include "app/lib/window_loop.h"
 #include "automation/game_hooks.h"
 #include "automation/script_runner.h"
 #include "engine/core/log.h"
@@ -43,18 +44,31 @@ int RunScript(const Options& options, const std::string& executablePath, std::os
         }
         in = &file;
     }
-    GameSession session(options, executablePath, err);
+    // Headless scripts draw offscreen only for a screenshot; without --headless the window
+    // shows every frame (frames still advance by the script).
+    GameSession session(options, executablePath, err,
+                        options.headless ? Presentation::Offscreen : Presentation::Window);
     if (!session.ok()) return 1;
     session.script().Run(*in, out);
     return 0;
 }
 
+#ifdef FRUITSTACK_HAVE_SDL
+int RunWindow(const Options& options, const std::string& executablePath, std::ostream& out,
+              std::ostream& err) {
+    GameSession session(options, executablePath, err, Presentation::Window);
+    if (!session.ok()) return 1;
+    auto* platform = static_cast<eng::SdlPlatform*>(session.platform());
+    WindowLoopOptions w;
+    w.stepSeconds = kFrameSeconds;
+    w.screenshotPath = options.screenshot;
+    w.screenshotAfterSeconds = options.after;
+    w.frameStats = options.frameStats;
+    return RunWindowLoop(session.runner().runtime(), *platform, w, out, err);
+}
+#endif
+
 int RunDemo(const Options& options, eng::HeadlessRunner& runner, uint64_t seed, std::ostream& out) {
-    if (!options.headless) {
-        // The desktop window arrives with the presentation layer; until then the headless
-        // platform runs and says so.
-        out << "fruitstack: no window backend in this build yet; running headless\n";
-    }
     RegisterDemoScene(out);
     runner.Boot(kDemoSceneName);
     int frames = options.frames >= 0 ? options.frames : DemoLengthFrames(kFrameSeconds);
@@ -68,6 +82,10 @@ int RunDemo(const Options& options, eng::HeadlessRunner& runner, uint64_t seed, 
 int Run(const Options& options, const std::string& executablePath, std::ostream& out,
         std::ostream& err) {
     if (!options.script.empty()) return RunScript(options, executablePath, out, err);
+#ifdef FRUITSTACK_HAVE_SDL
+    if (!options.headless && !options.engineDemo && !options.demo)
+        return RunWindow(options, executablePath, out, err);
+#endif
     if (!options.engineDemo) return RunGameDemo(options, executablePath, out, err);
     eng::HeadlessRunner runner(options.screenWidth, options.screenHeight, kFrameSeconds);
     uint64_t seed = 0;

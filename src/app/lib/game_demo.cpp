@@ -65,7 +65,9 @@ int RunGameDemo(const Options& options, const std::string& executablePath, std::
             }
             run({{"command", "wait"}, {"seconds", 1.0}});
             json stars = run({{"command", "state"}})["state"]["stars"];
-            say("level " + result + (stars.is_object() ? ", stars held: " + std::to_string(stars.value("currStar", 0)) : ""));
+            say("level " + result +
+                (stars.is_object() ? ", stars held: " + std::to_string(stars.value("currStar", 0))
+                                   : ""));
             json sounds = run({{"command", "sounds"}})["sounds"];
             say("sounds played: " + std::to_string(sounds.size()));
         }

@@ -8,6 +8,7 @@
 #include "ads/qvr_velk_ad_manager.h"
 #include "ads/sdk_standin.h"
 #include "app/lib/asset_paths.h"
+#include "app/lib/window_loop.h"
 #include "automation/game_hooks.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -57,11 +58,37 @@ void SetUpGame(const Options& options, uint64_t seed) {
 }  // namespace
 
 GameSession::GameSession(const Options& options, const std::string& executablePath,
-                         std::ostream& err)
+                         std::ostream& err, Presentation presentation)
     : runner_(options.screenWidth, options.screenHeight, kFrameSeconds) {
     if (!SetUpEngine(options, executablePath, err, seed_)) return;
-    SetUpGame(options, seed_);
     automation::Hooks hooks = automation::GameHooks();
+#ifdef FRUITSTACK_HAVE_SDL
+    // The platform comes after the engine reset and the asset roots and before the scenes are
+    // built: they read the screen it reports.
+    if (presentation != Presentation::Headless) {
+        eng::SdlPlatformOptions po;
+        po.window = presentation == Presentation::Window;
+        po.audio = po.window;
+        po.deviceServices = po.window;  // an offscreen run stays repeatable and opens nothing
+        po.softwareRenderer = options.softwareRenderer;
+        if (!options.safeArea.empty()) {
+            po.safeArea = eng::ParseSafeAreaInsets(options.safeArea);
+            if (!po.safeArea) {
+                err << "fruitstack: --safe-area wants L,T,R,B in pixels\n";
+                return;
+            }
+        }
+        auto platform = std::make_unique<eng::SdlPlatform>(po);
+        hooks.screenshot = ScreenshotHook(*platform);
+        runner_.runtime().SetPlatform(platform.get());
+        platform_ = std::move(platform);
+    }
+#else
+    if (presentation == Presentation::Window) {
+        err << "fruitstack: this build has no window backend; running headless\n";
+    }
+#endif
+    SetUpGame(options, seed_);
     if (SdkStandInRecords()) hooks.takeSdkCalls = TakeSdkCalls;
     script_ = std::make_unique<automation::ScriptRunner>(runner_, hooks);
     runner_.Boot(game_scenes::kFirstScene);
@@ -69,6 +96,7 @@ GameSession::GameSession(const Options& options, const std::string& executablePa
 }
 
 GameSession::~GameSession() {
+    runner_.runtime().SetPlatform(nullptr);
     eng::Prefs::Save();
     eng::Prefs::Close();
     ResetGameStatics();

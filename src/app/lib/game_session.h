@@ -9,6 +9,7 @@
 #include "app/lib/options.h"
 #include "automation/script_runner.h"
 #include "engine/headless_runner.h"
+#include "engine/platform.h"
 
 namespace app {
 
@@ -20,10 +21,18 @@ inline constexpr double kFrameSeconds = 1.0 / 60.0;
 bool SetUpEngine(const Options& options, const std::string& executablePath, std::ostream& err,
                  uint64_t& seed);
 
+/// Where a session's frames go.
+enum class Presentation {
+    Headless,   // nothing is drawn
+    Offscreen,  // drawn offscreen when a screenshot is asked for (needs the SDL backend)
+    Window,     // a desktop window (needs the SDL backend)
+};
+
 class GameSession {
   public:
     /// Makes a fresh engine, sets it up and boots the game's first scene, as a launch does.
-    GameSession(const Options& options, const std::string& executablePath, std::ostream& err);
+    GameSession(const Options& options, const std::string& executablePath, std::ostream& err,
+                Presentation presentation = Presentation::Headless);
     /// Saves and closes the preference store.
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -35,8 +44,12 @@ class GameSession {
     eng::HeadlessRunner& runner() { return runner_; }
     automation::ScriptRunner& script() { return *script_; }
 
+    /// The SDL platform of a window or offscreen session, or null.
+    eng::Platform* platform() const { return platform_.get(); }
+
   private:
     eng::HeadlessRunner runner_;
+    std::unique_ptr<eng::Platform> platform_;
     std::unique_ptr<automation::ScriptRunner> script_;
     uint64_t seed_ = 0;
     bool ok_ = false;

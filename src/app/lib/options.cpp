@@ -28,8 +28,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out)
     std::string screen;
     uint64_t seed = 0;
     cli.add_flag("--headless", o.headless, "No window and no audio device; frames of 1/60 s");
-    cli.add_flag("--demo", o.demo, "Headless: a bot plays level 1 on a fresh install and says what it does");
-    cli.add_flag("--engine-demo", o.engineDemo, "Run the engine's demo scene and print what it did");
+    cli.add_flag("--demo", o.demo,
+                 "Headless: a bot plays level 1 on a fresh install and says what it does");
+    cli.add_flag("--engine-demo", o.engineDemo,
+                 "Run the engine's demo scene and print what it did");
     cli.add_option("--data-dir", o.dataDir, "Folder of the preference store");
     cli.add_option("--assets", o.assetsOverlay, "Overlay folder searched before assets/");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source");
@@ -43,6 +45,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out)
     cli.add_option("--sdk-fail", o.sdkFail, "Share of simulated ad shows that fail")
         ->check(CLI::Range(0.0, 1.0));
     cli.add_flag("--play-test", o.playTest, "Set the play screen's play-test flag");
+    cli.add_option("--screenshot", o.screenshot,
+                   "Write the frame as PNG after --after seconds, then exit");
+    cli.add_option("--after", o.after, "Seconds of play before --screenshot")
+        ->check(CLI::Range(0.0, 3600.0));
+    cli.add_option("--safe-area", o.safeArea, "Simulated notch: insets L,T,R,B in pixels");
+    cli.add_flag("--frame-stats", o.frameStats,
+                 "Print frame-time statistics when the window closes");
+    cli.add_flag("--software-renderer", o.softwareRenderer, "Draw with SDL's software renderer");
     cli.add_option("--frames", o.frames, "Headless: frames to run")->check(CLI::NonNegativeNumber);
 
     std::vector<std::string> rev(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));

@@ -10,8 +10,8 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    bool demo = false;        // the headless game demo (a bot plays level 1)
-    bool engineDemo = false;  // the engine's own demo scene
+    bool demo = false;          // the headless game demo (a bot plays level 1)
+    bool engineDemo = false;    // the engine's own demo scene
     std::string dataDir;        // empty: the default data folder
     std::string assetsOverlay;  // empty: none
     std::optional<uint64_t> seed;
@@ -24,6 +24,11 @@ struct Options {
     std::string sdk = "none";  // what stands in for the native ad SDK: none, record, sim
     double sdkFail = 0;        // share of simulated ad shows that fail (0..1)
     bool playTest = false;     // the play screen's play-test flag
+    std::string screenshot;    // window: write the frame as PNG after `after` seconds and exit
+    double after = 3;          // seconds of game time before the screenshot
+    std::string safeArea;      // simulated notch "L,T,R,B" in pixels; empty: none
+    bool frameStats = false;   // window: print frame-time statistics at the end
+    bool softwareRenderer = false;  // window: SDL's software renderer (CI, measurements)
 };
 
 /// What parsing decided.
