@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/device/application.h"
+#include "engine/device/cursor.h"
 #include "engine/device/device.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_device.h"
@@ -311,6 +312,9 @@ void SdlPlatform::PollEvents() {
     Impl& m = *impl_;
     UpdateScreen();
     if (!m.events) return;
+    // A custom pointer sprite hides the system one.
+    const int wantCursor = eng::Cursor::visible() ? SDL_ENABLE : SDL_DISABLE;
+    if (SDL_ShowCursor(SDL_QUERY) != wantCursor) SDL_ShowCursor(wantCursor);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
