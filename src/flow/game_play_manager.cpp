@@ -251,7 +251,7 @@ void GamePlayManager::SetUpdate_CountItem() {
             SetActive(h.add, true);
             if (h.count) {
                 h.count->gameObject()->SetActive(false);
-                h.count->text.assign(1, '+');  // (a literal here trips GCC 12 -Wrestrict at -O3)
+                h.count->text = "+";
             }
         }
     }
