@@ -113,6 +113,35 @@ std::vector<std::string> SoundManager::TakePlayedNames() {
     return std::exchange(PlayedNames(), {});
 }
 
+const std::vector<SoundManager::ClipField>& SoundManager::ClipFields() {
+    static const std::vector<ClipField> kFields = {
+        {"click1", &SoundManager::click1},
+        {"click2", &SoundManager::click2},
+        {"click3", &SoundManager::click3},
+        {"block_click", &SoundManager::block_click},
+        {"blockMoveFinish", &SoundManager::blockMoveFinish},
+        {"blockCash", &SoundManager::blockCash},
+        {"blockClear", &SoundManager::blockClear},
+        {"free_block", &SoundManager::free_block},
+        {"game_over", &SoundManager::game_over},
+        {"gold", &SoundManager::gold},
+        {"horeo", &SoundManager::horeo},
+        {"no_more_move", &SoundManager::no_more_move},
+        {"phaogiay", &SoundManager::phaogiay},
+        {"sfx_popup", &SoundManager::sfx_popup},
+        {"sfx_wind", &SoundManager::sfx_wind},
+        {"showBoard", &SoundManager::showBoard},
+        {"win", &SoundManager::win},
+        {"showView", &SoundManager::showView},
+        {"hideView", &SoundManager::hideView},
+        {"winstarPop", &SoundManager::winstarPop},
+        {"notification", &SoundManager::notification},
+        {"reward", &SoundManager::reward},
+        {"spin", &SoundManager::spin},
+    };
+    return kFields;
+}
+
 void SoundManager::RecordPlayed(std::string name) {
     PlayedNames().push_back(std::move(name));
 }

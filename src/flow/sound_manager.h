@@ -18,6 +18,14 @@ class SoundManager : public eng::Component {
   public:
     using Clip = std::shared_ptr<const eng::AudioClip>;
 
+    /// One single-clip field: its name (also the clip's file name) and the member.
+    struct ClipField {
+        const char* name;
+        Clip SoundManager::*field;
+    };
+    /// Every single-clip field, in declaration order (`voice` is a list of its own).
+    static const std::vector<ClipField>& ClipFields();
+
     /// The live sound manager (set when it is created; nothing clears it).
     static inline eng::Ref<SoundManager> instance;
 

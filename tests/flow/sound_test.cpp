@@ -59,7 +59,7 @@ class SoundTest : public ::testing::Test {
         auto* go = eng::GameObject::Create("SoundManager");
         go->AddComponent<eng::AudioSource>();
         auto* s = go->AddComponent<SoundManager>();
-        for (auto& [name, field] : Fields()) s->*field = FakeClip(name);
+        for (const auto& f : SoundManager::ClipFields()) s->*f.field = FakeClip(f.name);
         for (int i = 1; i <= 5; ++i) s->voice.push_back(FakeClip("voice_" + std::to_string(i)));
         return s;
     }
@@ -71,31 +71,6 @@ class SoundTest : public ::testing::Test {
         for (int i = 1; i <= tracks; ++i)
             m->listBgMusic.push_back(FakeClip("bg_" + std::to_string(i), 60));
         return m;
-    }
-    static std::vector<std::pair<std::string, SoundManager::Clip SoundManager::*>> Fields() {
-        return {{"click1", &SoundManager::click1},
-                {"click2", &SoundManager::click2},
-                {"click3", &SoundManager::click3},
-                {"block_click", &SoundManager::block_click},
-                {"blockMoveFinish", &SoundManager::blockMoveFinish},
-                {"blockCash", &SoundManager::blockCash},
-                {"blockClear", &SoundManager::blockClear},
-                {"free_block", &SoundManager::free_block},
-                {"game_over", &SoundManager::game_over},
-                {"gold", &SoundManager::gold},
-                {"horeo", &SoundManager::horeo},
-                {"no_more_move", &SoundManager::no_more_move},
-                {"phaogiay", &SoundManager::phaogiay},
-                {"sfx_popup", &SoundManager::sfx_popup},
-                {"sfx_wind", &SoundManager::sfx_wind},
-                {"showBoard", &SoundManager::showBoard},
-                {"win", &SoundManager::win},
-                {"showView", &SoundManager::showView},
-                {"hideView", &SoundManager::hideView},
-                {"winstarPop", &SoundManager::winstarPop},
-                {"notification", &SoundManager::notification},
-                {"reward", &SoundManager::reward},
-                {"spin", &SoundManager::spin}};
     }
     static std::vector<eng::AudioEvent> Events() { return eng::Audio::headless()->TakeEvents(); }
     static bool Logged(const std::string& part) {

@@ -67,7 +67,7 @@ GameObject* World::NewGameObject(std::string name, Transform* parent, bool ui) {
     g->transform_ = t.get();
     t->gameObject_ = g;
     g->components_.push_back(std::move(t));
-    components_.push_back(g->transform_);
+    // The transform has no per-frame work, so it stays out of the Update and LateUpdate walks.
     if (buildDepth_ > 0) {
         g->building_ = true;
         built_.emplace_back(g);

@@ -22,37 +22,6 @@ std::shared_ptr<const eng::AudioClip> LoadClip(const std::string& path, std::str
     return eng::Resources::LoadAudioClip(path);
 }
 
-struct ClipField {
-    const char* name;
-    SoundManager::Clip SoundManager::*field;
-};
-
-constexpr ClipField kClipFields[] = {
-    {"click1", &SoundManager::click1},
-    {"click2", &SoundManager::click2},
-    {"click3", &SoundManager::click3},
-    {"block_click", &SoundManager::block_click},
-    {"blockMoveFinish", &SoundManager::blockMoveFinish},
-    {"blockCash", &SoundManager::blockCash},
-    {"blockClear", &SoundManager::blockClear},
-    {"free_block", &SoundManager::free_block},
-    {"game_over", &SoundManager::game_over},
-    {"gold", &SoundManager::gold},
-    {"horeo", &SoundManager::horeo},
-    {"no_more_move", &SoundManager::no_more_move},
-    {"phaogiay", &SoundManager::phaogiay},
-    {"sfx_popup", &SoundManager::sfx_popup},
-    {"sfx_wind", &SoundManager::sfx_wind},
-    {"showBoard", &SoundManager::showBoard},
-    {"win", &SoundManager::win},
-    {"showView", &SoundManager::showView},
-    {"hideView", &SoundManager::hideView},
-    {"winstarPop", &SoundManager::winstarPop},
-    {"notification", &SoundManager::notification},
-    {"reward", &SoundManager::reward},
-    {"spin", &SoundManager::spin},
-};
-
 constexpr int kVoiceCount = 5;
 constexpr const char* kMusicTracks[] = {"music/bg_1", "music/bg_2"};
 
@@ -64,7 +33,7 @@ eng::GameObject* CreateSoundManager() {
     go->AddComponent<eng::AudioSource>();
     auto* sound = go->AddComponent<SoundManager>();
     std::string missing;
-    for (const ClipField& f : kClipFields)
+    for (const SoundManager::ClipField& f : SoundManager::ClipFields())
         sound->*f.field = LoadClip(std::string("sounds/") + f.name, missing);
     // Kept at five entries even with files missing, so the voice indices stay where they are.
     for (int i = 1; i <= kVoiceCount; ++i)
