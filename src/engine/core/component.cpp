@@ -20,6 +20,7 @@ const std::string& Component::name() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    Object::StateChanged();
     if (!gameObject_) return;
     if (on)
         World::Get().EnableComponent(this);

@@ -42,7 +42,10 @@ class GameObject : public Object {
         return ComputeActiveInHierarchy();
     }
     /// Invalidates every cached `activeInHierarchy` (engine use: a change of parent).
-    static void ActivationChanged() { ++activeEpoch_; }
+    static void ActivationChanged() {
+        ++activeEpoch_;
+        Object::StateChanged();
+    }
 
     Transform* transform() const { return transform_; }
     /// The RectTransform of a UI object, null otherwise.

@@ -28,6 +28,7 @@ ObjectId ObjectTable::Add(Object* obj) {
     }
     t.slots[index].obj = obj;
     ++t.live;
+    Object::StateChanged();
     return {index, t.slots[index].generation};
 }
 
@@ -40,6 +41,7 @@ void ObjectTable::Remove(ObjectId id) {
     if (++s.generation == 0) s.generation = 1;  // 0 is the null generation
     t.free.push_back(id.index);
     --t.live;
+    Object::StateChanged();
 }
 
 size_t ObjectTable::LiveCount() {

@@ -57,8 +57,17 @@ class Object {
     /// True once `Destroy` has been asked for (the object still lives until the end of frame).
     bool IsDestroyPending() const { return destroyPending_; }
 
+    /// A counter that grows with every change that can change which components hear a
+    /// callback: an object or component created, marked for destroy or destroyed, a component
+    /// enabled or disabled, an object activated, deactivated or re-parented. A system may keep
+    /// what it worked out about its listeners while the counter stays the same.
+    static uint64_t StateStamp() { return stateStamp_; }
+    /// Engine use: something of the above happened.
+    static void StateChanged() { ++stateStamp_; }
+
   private:
     friend class World;
+    static inline uint64_t stateStamp_ = 1;
     ObjectId id_;
     bool destroyPending_ = false;
 };

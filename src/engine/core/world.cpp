@@ -97,6 +97,7 @@ void World::Attach(GameObject* go, std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = go;
     go->components_.push_back(std::move(c));
+    Object::StateChanged();
     components_.push_back(raw);
     if (buildDepth_ > 0) {
         built_.emplace_back(go);
@@ -206,6 +207,7 @@ void World::RequestDestroy(Object* obj, float delaySeconds) {
         return;
     }
     obj->destroyPending_ = true;
+    Object::StateChanged();
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         // Children count as destroyed from now on, as the whole tree goes at the end of frame.
         std::vector<GameObject*> stack{go};
@@ -257,6 +259,7 @@ void World::DestroyNow(Object* obj) {
     if (!c || dynamic_cast<Transform*>(c)) return;
     GameObject* go = c->gameObject_;
     c->destroyPending_ = true;
+    Object::StateChanged();
     StopRoutines(c);
     CancelInvokes(c, nullptr);
     if (c->enableCalled_) {
@@ -272,12 +275,14 @@ void World::DestroyNow(Object* obj) {
     auto it = std::find_if(go->components_.begin(), go->components_.end(),
                            [c](auto& p) { return p.get() == c; });
     if (it != go->components_.end()) go->components_.erase(it);
+    Object::StateChanged();
 }
 
 void World::DestroyTree(GameObject* go) {
     Ref<GameObject> keep(go);
     // Mark the whole tree first, so handlers see it as going.
     std::vector<GameObject*> all{go};
+    Object::StateChanged();
     for (size_t i = 0; i < all.size(); ++i) {
         all[i]->destroyPending_ = true;
         for (auto& c : all[i]->components_) c->destroyPending_ = true;

@@ -161,6 +161,16 @@ inline bool Pairable(uint32_t a, uint32_t b) {
     return ((a ^ b) >> 1) != 0 && ((a | b) & 1u) != 0;
 }
 
+// Per collider, what delivering an event to it needs; good while Object::StateStamp() is
+// `stamp` and the collider is still `self` (see Know).
+struct Hearing {
+    uint64_t stamp = 0;
+    ObjectId self;
+    BoxCollider2D* collider = nullptr;  // null: gone
+    TriggerListener* only = nullptr;    // the listening listener, when there is one
+    uint32_t listening = 0;             // listening listeners, counted up to 2
+};
+
 // Per collider, the rest.
 struct Proxy {
     std::vector<uint32_t> partners;  // proxies overlapping this one
@@ -181,6 +191,7 @@ struct World2D {
     std::vector<Watch> watch;
     std::vector<PairInfo> info;
     std::vector<Proxy> proxies;
+    std::vector<Hearing> hearing;
     std::vector<uint32_t> keys;    // see PairKey
     std::vector<uint32_t> marks;   // see UpdateContacts
     std::vector<Box> boxes;        // of the proxies in the pass, as of now
@@ -495,40 +506,64 @@ struct ListenerSnapshot {
     }
 };
 
-// `self` (proxy `proxy`) hears a begin or end with `other`, if both are still alive.
-void DeliverTrigger(World2D& w, ObjectId self, uint32_t proxy, ObjectId other, bool begin) {
-    if (!ObjectTable::Get(self) || !ObjectTable::Get(other)) return;
+// What delivery needs of a collider, worked out once and kept while nothing that could change
+// it has happened (see Object::StateStamp): the collider, if alive, and who on its object
+// listens.
+void Know(World2D& w, Hearing& h, uint32_t proxy, ObjectId self, uint64_t now) {
+    h.stamp = now;
+    h.self = self;
+    h.collider = static_cast<BoxCollider2D*>(ObjectTable::Get(self));
+    h.only = nullptr;
+    h.listening = 0;
     const GameObject* go = w.info[proxy].object;
-    if (!go) return;
-    const auto& entries = Listeners(w.proxies[proxy].triggerListeners, go);
-    if (entries.size() == 1) {
-        // The common case, one listener: the loop below with nothing to copy.
-        const ObjectId listenerId = entries[0].component.id();
-        TriggerListener* l = entries[0].listener;
-        auto* o = static_cast<BoxCollider2D*>(ObjectTable::Get(other));
-        if (!o || !Listening(static_cast<Component*>(ObjectTable::Get(listenerId)))) return;
+    if (!h.collider || !go) return;
+    for (const auto& e : Listeners(w.proxies[proxy].triggerListeners, go)) {
+        if (!Listening(static_cast<Component*>(ObjectTable::Get(e.component.id())))) continue;
+        h.only = e.listener;
+        if (++h.listening > 1) break;
+    }
+}
+
+inline const Hearing& Heard(World2D& w, uint32_t proxy, ObjectId self, uint64_t now) {
+    Hearing& h = w.hearing[proxy];
+    if (h.stamp != now || !(h.self == self)) Know(w, h, proxy, self, now);
+    return h;
+}
+
+// `self` (proxy `proxy`) hears a begin or end with `other`, if both are still alive.
+void DeliverTrigger(World2D& w, ObjectId self, uint32_t proxy, ObjectId other, uint32_t otherProxy,
+                    bool begin) {
+    const uint64_t now = Object::StateStamp();
+    BoxCollider2D* o = Heard(w, otherProxy, other, now).collider;
+    const Hearing& h = Heard(w, proxy, self, now);
+    if (!o || !h.collider || h.listening == 0) return;
+    if (h.listening == 1) {
+        // The common case: one listener, and nothing has changed since it was found listening.
         if (begin)
-            l->OnTriggerEnter2D(*o);
+            h.only->OnTriggerEnter2D(*o);
         else
-            l->OnTriggerExit2D(*o);
+            h.only->OnTriggerExit2D(*o);
         return;
     }
-    ListenerSnapshot<TriggerListener> ls(entries);
+    // Several listeners: each one's callback may change what the next one is, so each is
+    // looked at again just before it is called.
+    ListenerSnapshot<TriggerListener> ls(
+        Listeners(w.proxies[proxy].triggerListeners, w.info[proxy].object));
     for (size_t i = 0; i < ls.count; ++i) {
-        auto* o = static_cast<BoxCollider2D*>(ObjectTable::Get(other));
-        if (!o) return;
+        auto* live = static_cast<BoxCollider2D*>(ObjectTable::Get(other));
+        if (!live || !ObjectTable::Get(self)) return;
         TriggerListener* l = ls[i];
         if (!l) continue;
         if (begin)
-            l->OnTriggerEnter2D(*o);
+            l->OnTriggerEnter2D(*live);
         else
-            l->OnTriggerExit2D(*o);
+            l->OnTriggerExit2D(*live);
     }
 }
 
 void DeliverPair(World2D& w, const QueuedEvent& e) {
-    DeliverTrigger(w, e.a, e.pa, e.b, e.begin);
-    DeliverTrigger(w, e.b, e.pb, e.a, e.begin);
+    DeliverTrigger(w, e.a, e.pa, e.b, e.pb, e.begin);
+    DeliverTrigger(w, e.b, e.pb, e.a, e.pa, e.begin);
 }
 
 enum class PointerKind { Down, Up, UpAsButton, Enter, Exit };
@@ -566,17 +601,13 @@ void DeliverPointer(const Ref<BoxCollider2D>& target, PointerKind kind) {
 // Asks the cache for the memory a coming event will read (a hint: it reads nothing and
 // cannot fault, so a stale pointer is harmless).
 void PrefetchEvent(const World2D& w, const QueuedEvent& e) {
-    for (uint32_t proxy : {e.pa, e.pb}) {
-        const GameObject* go = w.info[proxy].object;
-        Prefetch(go);
-        const auto& entries = w.proxies[proxy].triggerListeners.entries;
-        if (!entries.empty()) Prefetch(entries.front().listener);
-    }
+    Prefetch(w.hearing[e.pa].only);
+    Prefetch(w.hearing[e.pb].only);
 }
 
 void Deliver(World2D& w) {
     w.delivering.clear();
-    w.delivering.insert(w.delivering.end(), w.ends.begin(), w.ends.end());
+    w.delivering.swap(w.ends);
     w.delivering.insert(w.delivering.end(), w.begins.begin(), w.begins.end());
     w.ends.clear();
     w.begins.clear();
@@ -584,9 +615,11 @@ void Deliver(World2D& w) {
         if (w.deliverPos + kAhead < w.delivering.size())
             PrefetchEvent(w, w.delivering[w.deliverPos + kAhead]);
         QueuedEvent& e = w.delivering[w.deliverPos];
-        if (e.done) continue;
+        // A copy, as the callbacks may clear `delivering`; taken before `done` is written, as
+        // reading the whole event back over a fresh one-byte store stalls the processor.
+        const QueuedEvent copy = e;
+        if (copy.done) continue;
         e.done = true;
-        QueuedEvent copy = e;  // the callbacks may clear `delivering`
         DeliverPair(w, copy);
     }
     w.delivering.clear();
@@ -600,6 +633,7 @@ void EnsureSize(World2D& w, size_t n) {
     w.keys.resize(n, 0);
     w.marks.resize(n, 0);
     w.proxies.resize(n);
+    w.hearing.resize(n);
     w.boxes.resize(n);
     w.previous.resize(n);
     w.leaving.resize(n, 0);
@@ -626,6 +660,7 @@ uint32_t Physics2D::Register(BoxCollider2D* c) {
     w.info[id].self = c->id();
     w.info[id].creation = w.nextCreation++;
     w.proxies[id] = Proxy{};
+    w.hearing[id] = Hearing{};
     c->creationIndex_ = w.info[id].creation;
     return id;
 }
@@ -702,11 +737,11 @@ void Physics2D::Destroyed(BoxCollider2D* c) {
     for (const Other& other : endWith) {
         auto* o = static_cast<BoxCollider2D*>(ObjectTable::Get(other.id));
         if (o && o->creationIndex() < c->creationIndex()) {
-            DeliverTrigger(w, other.id, other.proxy, self, false);
-            DeliverTrigger(w, self, id, other.id, false);
+            DeliverTrigger(w, other.id, other.proxy, self, id, false);
+            DeliverTrigger(w, self, id, other.id, other.proxy, false);
         } else {
-            DeliverTrigger(w, self, id, other.id, false);
-            DeliverTrigger(w, other.id, other.proxy, self, false);
+            DeliverTrigger(w, self, id, other.id, other.proxy, false);
+            DeliverTrigger(w, other.id, other.proxy, self, id, false);
         }
     }
 }

@@ -434,6 +434,49 @@ TEST_F(TriggerTest, CallbacksMayChangeCollidersWhileEventsAreDelivered) {
     EXPECT_TRUE(b->isActiveAndEnabled());
 }
 
+// What a callback does to a listener that has not heard the pass yet takes effect for the rest
+// of the pass, however the listener is switched off.
+struct SilenceCase {
+    const char* name;
+    std::function<void(eng::GameObject* late)> silence;
+};
+class TriggerSilenceTest : public TriggerTest, public ::testing::WithParamInterface<SilenceCase> {};
+
+TEST_P(TriggerSilenceTest, ListenerSwitchedOffByAnEarlierCallbackHearsNothing) {
+    BoxCollider2D* a = Box("a", {0, 0, 0});
+    Box("b", {0.3f, 0, 0});
+    BoxCollider2D* late = Box("late", {0.6f, 0, 0});
+    eng::GameObject* lateObject = late->gameObject();
+    size_t silencedAt = 0;
+    a->GetComponent<Probe>()->onEnter = [&](BoxCollider2D&) {
+        if (silencedAt) return;
+        silencedAt = journal.size();
+        GetParam().silence(lateObject);
+    };
+    Physics2D::Step();
+    const std::vector<std::string> heard = Take();
+    ASSERT_GT(silencedAt, 0u);
+    ASSERT_GT(heard.size(), silencedAt) << "b still hears the rest of the pass";
+    for (size_t i = silencedAt; i < heard.size(); ++i)
+        EXPECT_NE(heard[i].rfind("late ", 0), 0u) << heard[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TriggerSilenceTest,
+    ::testing::Values(
+        SilenceCase{"ListenerDisabled",
+                    [](eng::GameObject* g) { g->GetComponent<Probe>()->SetEnabled(false); }},
+        SilenceCase{"ObjectDeactivated", [](eng::GameObject* g) { g->SetActive(false); }},
+        SilenceCase{"ParentDeactivated",
+                    [](eng::GameObject* g) {
+                        eng::GameObject* off = eng::GameObject::Create("off");
+                        off->SetActive(false);
+                        g->transform()->SetParent(off->transform());
+                    }},
+        SilenceCase{"ListenerDestroyed",
+                    [](eng::GameObject* g) { eng::Destroy(g->GetComponent<Probe>()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TriggerTest, ResetForgetsOverlapsAndTestsLiveCollidersAfresh) {
     Box("a", {0, 0, 0});
     Box("b", {0.5f, 0, 0});
