@@ -56,6 +56,8 @@ class Transform : public Component {
             if (t->changedAt_ > stamp) return false;
         return true;
     }
+    /// The stamp of the last change made to this transform itself (its ancestors not counted).
+    uint64_t lastChange() const { return changedAt_; }
 
     /// World position.
     Vec3 position() const;

@@ -2,7 +2,9 @@
 // transform on the way to the root is rotated (the common case for tiles).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
@@ -40,6 +42,66 @@ inline WorldBox ComputeWorldBox(const Transform* t, Vec2 offset, Vec2 size) {
         centre = pose.Apply(Vec3{offset.x, offset.y, 0});
         scale = pose.scale;
     }
+    float hw = std::fabs(size.x * scale.x) * 0.5f;
+    float hh = std::fabs(size.y * scale.y) * 0.5f;
+    out.minX = centre.x - hw;
+    out.maxX = centre.x + hw;
+    out.minY = centre.y - hh;
+    out.maxY = centre.y + hh;
+    out.z = centre.z;
+    out.valid = std::isfinite(out.minX) && std::isfinite(out.maxX) && std::isfinite(out.minY) &&
+                std::isfinite(out.maxY) && std::isfinite(out.z);
+    return out;
+}
+
+/// A parent chain read once for the colliders under the same parent (siblings come one after
+/// another in the pass): the latest change on it, whether it is all plain transforms without
+/// rotation, and each level's local scale and position, parent first.
+struct ChainMemo {
+    static constexpr int kMaxDepth = 16;
+    const Transform* parent = nullptr;
+    bool known = false;
+    uint64_t lastChange = 0;
+    bool plain = true;   // only plain Transforms (their change stamps tell every change)
+    bool simple = true;  // no rotation and no deeper than kMaxDepth: ComputeWorldBox's fast walk
+    int depth = 0;
+    Vec3 scale[kMaxDepth], position[kMaxDepth];
+
+    /// Reads the chain of `p` unless it is the one already read. Transforms must not change
+    /// while the memo is in use.
+    void Learn(const Transform* p) {
+        if (known && p == parent) return;
+        known = true;
+        parent = p;
+        lastChange = 0;
+        plain = simple = true;
+        depth = 0;
+        for (; p; p = p->parent()) {
+            lastChange = std::max(lastChange, p->lastChange());
+            plain = plain && typeid(*p) == typeid(Transform);
+            if (p->localEulerZ() != 0 || depth == kMaxDepth) {
+                simple = false;
+                continue;
+            }
+            scale[depth] = p->localScale();
+            position[depth] = p->localPosition();
+            ++depth;
+        }
+    }
+};
+
+/// ComputeWorldBox for a transform whose parent chain `m` has learnt: the same numbers, without
+/// walking the chain again.
+inline WorldBox ComputeWorldBox(const Transform* t, const ChainMemo& m, Vec2 offset, Vec2 size) {
+    if (!m.simple || t->localEulerZ() != 0) return ComputeWorldBox(t, offset, size);
+    Vec3 s = t->localScale();
+    Vec3 centre = Vec3::Scale(Vec3{offset.x, offset.y, 0}, s) + t->localPosition();
+    Vec3 scale = Vec3::Scale(Vec3::One(), s);
+    for (int k = 0; k < m.depth; ++k) {
+        centre = Vec3::Scale(centre, m.scale[k]) + m.position[k];
+        scale = Vec3::Scale(scale, m.scale[k]);
+    }
+    WorldBox out;
     float hw = std::fabs(size.x * scale.x) * 0.5f;
     float hh = std::fabs(size.y * scale.y) * 0.5f;
     out.minX = centre.x - hw;

@@ -91,28 +91,6 @@ inline bool SameVec(Vec2 a, Vec2 b) {
     return a.x == b.x && a.y == b.y;
 }
 
-// Whether a transform on the way to the root keeps state that the change stamps do not follow
-// (a RectTransform's anchors and size are plain fields): such a box is recomputed every pass.
-bool Untracked(const Transform* t) {
-    for (; t; t = t->parent())
-        if (typeid(*t) != typeid(Transform)) return true;
-    return false;
-}
-
-// Untracked, remembering the answer for the last parent seen: siblings come one after another.
-struct UntrackedMemo {
-    const Transform* parent = nullptr;
-    bool untracked = false;
-    bool operator()(const Transform* t) {
-        if (!t || typeid(*t) != typeid(Transform)) return t != nullptr;
-        if (t->parent() != parent) {
-            parent = t->parent();
-            untracked = Untracked(parent);
-        }
-        return untracked;
-    }
-};
-
 template <class L>
 struct ListenerEntry {
     Ref<Component> component;
@@ -135,7 +113,7 @@ struct Watch {
     // changed since `stamp` and the collider's size and offset (local units) are these.
     uint64_t stamp = 0;
     Vec2 size, offset;
-    bool untracked = false;   // see Untracked
+    bool untracked = false;   // under a RectTransform: recomputed every pass
     bool enabled = false;     // between OnEnable and OnDisable
     bool endPending = false;  // disabled since the last pass
 };
@@ -530,23 +508,9 @@ inline const Hearing& Heard(World2D& w, uint32_t proxy, ObjectId self, uint64_t 
     return h;
 }
 
-// `self` (proxy `proxy`) hears a begin or end with `other`, if both are still alive.
-void DeliverTrigger(World2D& w, ObjectId self, uint32_t proxy, ObjectId other, uint32_t otherProxy,
-                    bool begin) {
-    const uint64_t now = Object::StateStamp();
-    BoxCollider2D* o = Heard(w, otherProxy, other, now).collider;
-    const Hearing& h = Heard(w, proxy, self, now);
-    if (!o || !h.collider || h.listening == 0) return;
-    if (h.listening == 1) {
-        // The common case: one listener, and nothing has changed since it was found listening.
-        if (begin)
-            h.only->OnTriggerEnter2D(*o);
-        else
-            h.only->OnTriggerExit2D(*o);
-        return;
-    }
-    // Several listeners: each one's callback may change what the next one is, so each is
-    // looked at again just before it is called.
+// Several listeners on `self`'s object: each one's callback may change what the next one is,
+// so each is looked at again just before it is called.
+void HearEach(World2D& w, ObjectId self, uint32_t proxy, ObjectId other, bool begin) {
     ListenerSnapshot<TriggerListener> ls(
         Listeners(w.proxies[proxy].triggerListeners, w.info[proxy].object));
     for (size_t i = 0; i < ls.count; ++i) {
@@ -561,9 +525,45 @@ void DeliverTrigger(World2D& w, ObjectId self, uint32_t proxy, ObjectId other, u
     }
 }
 
+// The listeners of `h` (collider `self`, proxy `proxy`, alive) hear a begin or end with `o`
+// (collider `other`, alive).
+inline void Hear(World2D& w, const Hearing& h, ObjectId self, uint32_t proxy, BoxCollider2D& o,
+                 ObjectId other, bool begin) {
+    if (h.listening == 1) {
+        // The common case: one listener, and nothing has changed since it was found listening.
+        if (begin)
+            h.only->OnTriggerEnter2D(o);
+        else
+            h.only->OnTriggerExit2D(o);
+    } else if (h.listening > 1) {
+        HearEach(w, self, proxy, other, begin);
+    }
+}
+
+// `self` (proxy `proxy`) hears a begin or end with `other`, if both are still alive.
+void DeliverTrigger(World2D& w, ObjectId self, uint32_t proxy, ObjectId other, uint32_t otherProxy,
+                    bool begin) {
+    const uint64_t now = Object::StateStamp();
+    BoxCollider2D* o = Heard(w, otherProxy, other, now).collider;
+    const Hearing& h = Heard(w, proxy, self, now);
+    if (o && h.collider) Hear(w, h, self, proxy, *o, other, begin);
+}
+
+// Both colliders of an event hear it, the earlier-created first, each while both are alive.
 void DeliverPair(World2D& w, const QueuedEvent& e) {
-    DeliverTrigger(w, e.a, e.pa, e.b, e.pb, e.begin);
-    DeliverTrigger(w, e.b, e.pb, e.a, e.pa, e.begin);
+    uint64_t now = Object::StateStamp();
+    const Hearing* ha = &Heard(w, e.pa, e.a, now);
+    const Hearing* hb = &Heard(w, e.pb, e.b, now);
+    if (!ha->collider || !hb->collider) return;
+    Hear(w, *ha, e.a, e.pa, *hb->collider, e.b, e.begin);
+    if (Object::StateStamp() != now) {
+        // The first callback changed something: look again.
+        now = Object::StateStamp();
+        ha = &Heard(w, e.pa, e.a, now);
+        hb = &Heard(w, e.pb, e.b, now);
+        if (!ha->collider || !hb->collider) return;
+    }
+    Hear(w, *hb, e.b, e.pb, *ha->collider, e.a, e.begin);
 }
 
 enum class PointerKind { Down, Up, UpAsButton, Enter, Exit };
@@ -757,7 +757,7 @@ void Physics2D::Step() {
     w.farMovers.clear();
     w.fresh.clear();
     const uint64_t now = Transform::ChangeStamp();
-    UntrackedMemo untracked;
+    physics_detail::ChainMemo chain;
 
     for (uint32_t id = 0; id < w.watch.size(); ++id) {
         // The collider and transform of each watch entry live apart on the heap: ask for those a
@@ -778,16 +778,20 @@ void Physics2D::Step() {
         if (!p.enabled) continue;
         const BoxCollider2D& c = *p.collider;
         const bool trigger = c.isTrigger;
+        const Transform* t = p.transform;
+        chain.Learn(t->parent());
         if (in.inSweep && trigger == Trigger(w.keys[id]) && !p.untracked &&
             SameVec(c.size, p.size) && SameVec(c.offset, p.offset) &&
-            (p.stamp == now || p.transform->UnchangedSince(p.stamp)))
+            (p.stamp == now || (t->lastChange() <= p.stamp && chain.lastChange <= p.stamp)))
             continue;
 
         p.stamp = now;
         p.size = c.size;
         p.offset = c.offset;
-        p.untracked = untracked(p.transform);
-        WorldBox wb = ComputeWorldBox(p.transform, c.offset, c.size);
+        // A RectTransform's anchors and size are plain fields the change stamps do not follow:
+        // a box under one is recomputed every pass.
+        p.untracked = !chain.plain || typeid(*t) != typeid(Transform);
+        WorldBox wb = ComputeWorldBox(t, chain, c.offset, c.size);
         if (!wb.valid) {
             if (in.inSweep || !w.proxies[id].partners.empty()) {
                 Debug::LogWarning("BoxCollider2D on '" + c.name() +
