@@ -38,6 +38,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider_box.h"
 #include "engine/physics/contact_grid.h"
+#include "engine/physics/partner_list.h"
 #include "engine/render/camera.h"
 
 namespace eng {
@@ -52,6 +53,7 @@ using physics_detail::Box;
 using physics_detail::ComputeWorldBox;
 using physics_detail::ContactGrid;
 using physics_detail::Overlap;
+using physics_detail::PartnerList;
 using physics_detail::SameBox;
 using physics_detail::WorldBox;
 
@@ -151,7 +153,6 @@ struct Hearing {
 
 // Per collider, the rest.
 struct Proxy {
-    std::vector<uint32_t> partners;  // proxies overlapping this one
     ListenerCache<TriggerListener> triggerListeners;
     ListenerCache<PointerListener> pointerListeners;
 };
@@ -169,6 +170,7 @@ struct World2D {
     std::vector<Watch> watch;
     std::vector<PairInfo> info;
     std::vector<Proxy> proxies;
+    std::vector<PartnerList> partners;  // the proxies each one overlaps
     std::vector<Hearing> hearing;
     std::vector<uint32_t> keys;    // see PairKey
     std::vector<uint32_t> marks;   // see UpdateContacts
@@ -219,19 +221,10 @@ World2D& W() {
     return w;
 }
 
-void EraseOne(std::vector<uint32_t>& v, uint32_t id) {
-    auto it = std::find(v.begin(), v.end(), id);
-    if (it == v.end()) return;
-    *it = v.back();
-    v.pop_back();
-}
-
 bool HasPartner(const World2D& w, uint32_t a, uint32_t b) {
-    const auto& pa = w.proxies[a].partners;
-    const auto& pb = w.proxies[b].partners;
-    const auto& shorter = pa.size() <= pb.size() ? pa : pb;
-    uint32_t other = pa.size() <= pb.size() ? b : a;
-    return std::find(shorter.begin(), shorter.end(), other) != shorter.end();
+    const PartnerList& pa = w.partners[a];
+    const PartnerList& pb = w.partners[b];
+    return pa.size() <= pb.size() ? pa.contains(b) : pb.contains(a);
 }
 
 // Queues a pair event; the earlier-created collider hears it first.
@@ -242,9 +235,9 @@ void QueueEvent(std::vector<QueuedEvent>& q, const World2D& w, uint32_t a, uint3
 
 // Ends every pair of the proxy, queueing the ends.
 void EndAllPairs(World2D& w, uint32_t id) {
-    auto& mine = w.proxies[id].partners;
+    auto& mine = w.partners[id];
     for (uint32_t q : mine) {
-        EraseOne(w.proxies[q].partners, id);
+        w.partners[q].erase_one(id);
         QueueEvent(w.ends, w, id, q, false);
     }
     mine.clear();
@@ -308,14 +301,14 @@ void Compact(World2D& w) {
 }
 
 void AddPair(World2D& w, uint32_t a, uint32_t b) {
-    w.proxies[a].partners.push_back(b);
-    w.proxies[b].partners.push_back(a);
+    w.partners[a].push_back(b);
+    w.partners[b].push_back(a);
     QueueEvent(w.begins, w, a, b, true);
 }
 
 void RemovePair(World2D& w, uint32_t a, uint32_t b) {
-    EraseOne(w.proxies[a].partners, b);
-    EraseOne(w.proxies[b].partners, a);
+    w.partners[a].erase_one(b);
+    w.partners[b].erase_one(a);
     QueueEvent(w.ends, w, a, b, false);
 }
 
@@ -399,10 +392,14 @@ uint32_t NextMark(World2D& w) {
 void UpdateContacts(World2D& w, uint32_t a) {
     const Box box = w.boxes[a];
     const uint32_t mark = NextMark(w);
-    std::vector<uint32_t>& mine = w.proxies[a].partners;
+    PartnerList& mine = w.partners[a];
     uint32_t* marks = w.marks.data();
     const uint32_t* keys = w.keys.data();
-    for (uint32_t q : mine) marks[q] = mark;
+    PartnerList* lists = w.partners.data();
+    for (uint32_t q : mine) {
+        marks[q] = mark;
+        Prefetch(&lists[q]);  // read again when the pair ends or stays, after the lookup
+    }
     w.begun.clear();
     const uint32_t key = keys[a];
     const size_t found = ContactGrid::IsLoose(w.slots[a]) ? w.grid.CollectAll(box, w.found)
@@ -410,25 +407,27 @@ void UpdateContacts(World2D& w, uint32_t a) {
     for (size_t i = 0; i < found; ++i) {
         const uint32_t b = w.found[i];
         if (!Pairable(key, keys[b])) continue;  // also drops `a` itself
-        if (marks[b] == mark)
+        if (marks[b] == mark) {
             marks[b] = mark + 1;
-        else
-            w.begun.push_back(b);
-    }
-
-    size_t kept = 0;
-    for (uint32_t q : mine) {
-        if (marks[q] == mark) {
-            EraseOne(w.proxies[q].partners, a);
-            QueueEvent(w.ends, w, a, q, false);
         } else {
-            mine[kept++] = q;
+            w.begun.push_back(b);
+            Prefetch(&lists[b]);
         }
     }
-    mine.resize(kept);
+
+    uint32_t kept = 0;
+    for (uint32_t q : mine) {
+        if (marks[q] == mark) {
+            w.partners[q].erase_one(a);
+            QueueEvent(w.ends, w, a, q, false);
+        } else {
+            mine.data()[kept++] = q;
+        }
+    }
+    mine.shrink_to(kept);
     for (uint32_t q : w.begun) {
         mine.push_back(q);
-        w.proxies[q].partners.push_back(a);
+        w.partners[q].push_back(a);
         QueueEvent(w.begins, w, a, q, true);
     }
 }
@@ -633,6 +632,7 @@ void EnsureSize(World2D& w, size_t n) {
     w.keys.resize(n, 0);
     w.marks.resize(n, 0);
     w.proxies.resize(n);
+    w.partners.resize(n);
     w.hearing.resize(n);
     w.boxes.resize(n);
     w.previous.resize(n);
@@ -660,6 +660,7 @@ uint32_t Physics2D::Register(BoxCollider2D* c) {
     w.info[id].self = c->id();
     w.info[id].creation = w.nextCreation++;
     w.proxies[id] = Proxy{};
+    w.partners[id] = PartnerList{};
     w.hearing[id] = Hearing{};
     c->creationIndex_ = w.info[id].creation;
     return id;
@@ -671,13 +672,14 @@ void Physics2D::Unregister(BoxCollider2D* c) {
     if (id >= w.watch.size() || w.watch[id].collider != c) return;
     // Pairs left here belong to a collider destroyed without its OnDestroy (never awoken, or
     // torn down with its object): dropped without callbacks.
-    for (uint32_t q : w.proxies[id].partners) EraseOne(w.proxies[q].partners, id);
+    for (uint32_t q : w.partners[id]) w.partners[q].erase_one(id);
     const bool listed = w.info[id].inSweep || w.leaving[id];
     LeaveSweep(w, id);
     w.watch[id] = Watch{};
     w.info[id] = PairInfo{};
     w.keys[id] = PairKey(nullptr, true);
     w.proxies[id] = Proxy{};
+    w.partners[id] = PartnerList{};
     // The slot is reused only once its endpoints are out of the lists.
     (listed ? w.freeAfterCompaction : w.freeSlots).push_back(id);
 }
@@ -696,7 +698,7 @@ void Physics2D::Disabled(BoxCollider2D* c) {
     uint32_t id = c->proxy_;
     w.watch[id].enabled = false;
     // Reported at the next pass, while both sides are still alive.
-    if (w.info[id].inSweep || !w.proxies[id].partners.empty()) w.watch[id].endPending = true;
+    if (w.info[id].inSweep || !w.partners[id].empty()) w.watch[id].endPending = true;
 }
 
 void Physics2D::Destroyed(BoxCollider2D* c) {
@@ -705,9 +707,9 @@ void Physics2D::Destroyed(BoxCollider2D* c) {
     const ObjectId self = c->id();
     // Every object is still alive now; after this phase this collider is gone, so its ends are
     // reported at once, with this collider as a live `other`.
-    std::vector<uint32_t> partners;
-    partners.swap(w.proxies[id].partners);
-    for (uint32_t q : partners) EraseOne(w.proxies[q].partners, id);
+    const std::vector<uint32_t> partners(w.partners[id].begin(), w.partners[id].end());
+    w.partners[id].clear();
+    for (uint32_t q : partners) w.partners[q].erase_one(id);
     LeaveSweep(w, id);
     w.watch[id].enabled = false;
     w.watch[id].endPending = false;
@@ -793,7 +795,7 @@ void Physics2D::Step() {
         p.untracked = !chain.plain || typeid(*t) != typeid(Transform);
         WorldBox wb = ComputeWorldBox(t, chain, c.offset, c.size);
         if (!wb.valid) {
-            if (in.inSweep || !w.proxies[id].partners.empty()) {
+            if (in.inSweep || !w.partners[id].empty()) {
                 Debug::LogWarning("BoxCollider2D on '" + c.name() +
                                   "' has a box that is not finite; left out of the pass");
                 EndAllPairs(w, id);
@@ -940,7 +942,7 @@ BoxCollider2D* Physics2D::hovered() {
 
 size_t Physics2D::PairCount() {
     size_t n = 0;
-    for (const Proxy& p : W().proxies) n += p.partners.size();
+    for (const PartnerList& p : W().partners) n += p.size();
     return n / 2;
 }
 
@@ -956,7 +958,7 @@ void Physics2D::Reset() {
     for (uint32_t id : w.freeAfterCompaction) w.freeSlots.push_back(id);
     w.freeAfterCompaction.clear();
     for (uint32_t id = 0; id < w.watch.size(); ++id) {
-        w.proxies[id].partners.clear();
+        w.partners[id].clear();
         w.watch[id].endPending = false;
         w.info[id].inSweep = false;
     }
