@@ -3,8 +3,13 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace eng::physics_detail {
 
@@ -27,24 +32,45 @@ class PartnerList {
         if (count_ == capacity_) Grow();
         data()[count_++] = id;
     }
-    bool contains(uint32_t id) const {
-        const uint32_t* d = data();
-        for (uint32_t i = 0; i < count_; ++i)
-            if (d[i] == id) return true;
-        return false;
-    }
+    bool contains(uint32_t id) const { return find(id) != count_; }
     /// Removes one `id` (if there) by moving the last entry into its place.
     void erase_one(uint32_t id) {
+        const uint32_t i = find(id);
+        if (i == count_) return;
         uint32_t* d = data();
+        d[i] = d[--count_];
+    }
+    /// The index of `id`, or size() when it is not there.
+    uint32_t find(uint32_t id) const {
+#if defined(__SSE2__)
+        if (!heap_) {
+            // All places at once, without a branch per entry: where the search stops is
+            // different every time, so a loop would mostly guess wrong.
+            static_assert(kInline == 12);
+            const __m128i key = _mm_set1_epi32(int(id));
+            const auto* p = reinterpret_cast<const __m128i*>(inline_);
+            const unsigned m0 = unsigned(
+                _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(p), key))));
+            const unsigned m1 = unsigned(
+                _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(p + 1), key))));
+            const unsigned m2 = unsigned(
+                _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(p + 2), key))));
+            const unsigned hits = (m0 | (m1 << 4) | (m2 << 8)) & ((1u << count_) - 1u);
+            return hits ? uint32_t(std::countr_zero(hits)) : count_;
+        }
+#endif
+        const uint32_t* d = data();
         for (uint32_t i = 0; i < count_; ++i)
-            if (d[i] == id) {
-                d[i] = d[--count_];
-                return;
-            }
+            if (d[i] == id) return i;
+        return count_;
     }
     /// Keeps the first `n` entries.
-    void shrink_to(uint32_t n) { count_ = std::min(count_, n); }
-    void clear() { count_ = 0; }
+    void shrink_to(uint32_t n) {
+        count_ = std::min(count_, n);
+    }
+    void clear() {
+        count_ = 0;
+    }
 
   private:
     void Grow() {

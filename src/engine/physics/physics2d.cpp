@@ -177,6 +177,7 @@ struct World2D {
     std::vector<Box> boxes;        // of the proxies in the pass, as of now
     std::vector<Box> previous;     // as of the last pass (for the ends of near movers)
     std::vector<uint8_t> leaving;  // endpoints to drop at the next compaction
+    std::vector<uint8_t> outside;  // see Outside
     // Near movers' grid entries are brought up to date only when a lookup needs them.
     std::vector<uint8_t> gridStale;
     std::vector<uint32_t> staleList;
@@ -192,8 +193,9 @@ struct World2D {
     bool stepping = false;
 
     // Per-pass scratch.
-    std::vector<uint32_t> nearMovers, farMovers, fresh, begun, found;
-    std::vector<Endpoint> refileX, refileY, merged;
+    std::vector<uint32_t> outsideList;  // the proxies that are Outside
+    std::vector<uint32_t> nearMovers, farMovers, joinBefore, joinAfter, begun, found;
+    std::vector<Endpoint> adding, merged;
     std::vector<QueuedEvent> ends, begins;
 
     // Events being delivered; walked by index, entries only ever marked done.
@@ -243,58 +245,49 @@ void EndAllPairs(World2D& w, uint32_t id) {
     mine.clear();
 }
 
-// What `World2D::leaving` says of a proxy's listed endpoints at the next compaction.
-constexpr uint8_t kStays = 0, kDrop = 1, kRefile = 2;
+// Where a proxy in the pass keeps its endpoints (World2D::outside). A proxy that moved far
+// leaves the lists and keeps its pairs up to date from the grid for as long as it goes on
+// moving, so that a floor of tiles flying in is taken out and merged back once, not every pass.
+enum Outside : uint8_t {
+    kListed = 0,   // in the lists
+    kOut = 1,      // out of the lists; its box has not changed this pass (yet)
+    kOutFar = 2,   // out, and moved far this pass: stays out
+    kOutNear = 3,  // out, and moved a little this pass: merged back after its lookup
+};
 
-// Takes the proxy out of the grid, and marks its endpoints for removal at the next compaction.
+// Takes the proxy out of the grid, and its endpoints out of the lists (at the next compaction).
 void LeaveSweep(World2D& w, uint32_t id) {
     if (!w.info[id].inSweep) return;
     w.grid.Remove(id, w.slots);
     w.info[id].inSweep = false;
-    w.leaving[id] = kDrop;
+    if (w.outside[id] != kListed) {
+        w.outside[id] = kListed;
+        auto it = std::find(w.outsideList.begin(), w.outsideList.end(), id);
+        if (it != w.outsideList.end()) {
+            *it = w.outsideList.back();
+            w.outsideList.pop_back();
+        }
+        return;
+    }
+    w.leaving[id] = 1;
     w.anyLeaving = true;
 }
 
-// Takes out of one list the endpoints of proxies that left (dropped) and of far movers (into
-// `out`, keyed anew and sorted, to be merged back by MergeAxis).
-void CompactAxis(World2D& w, std::vector<Endpoint>& list, std::vector<Endpoint>& out, int axis) {
-    out.clear();
+// Takes out of one list the endpoints of proxies marked as leaving.
+void CompactAxis(const World2D& w, std::vector<Endpoint>& list) {
     size_t kept = 0;
     for (const Endpoint& e : list) {
-        const uint32_t id = e.id();
-        const uint8_t l = w.leaving[id];
-        if (l == kStays) {
-            list[kept++] = e;
-        } else if (l == kRefile) {
-            const bool isMin = e.isMin();
-            out.push_back({Key(w.boxes[id].c[axis + (isMin ? 0 : 2)], isMin, id)});
-        }
+        list[kept] = e;
+        kept += w.leaving[e.id()] == 0;
     }
     list.resize(kept);
-    // Taken out in their old order, and far movers often move together (a floor of tiles
-    // flying in), so insertion sort often has little to do; floors flying in from opposite
-    // sides cross over, though, so past a budget of shifts it hands over to a full sort.
-    const size_t n = out.size();
-    size_t budget = 8 * n;
-    for (size_t i = 1; i < n; ++i) {
-        Endpoint e = out[i];
-        size_t j = i;
-        for (; j > 0 && Before(e, out[j - 1]); --j) out[j] = out[j - 1];
-        out[j] = e;
-        const size_t shifts = i - j;
-        if (shifts > budget) {
-            std::sort(out.begin(), out.end(), Before);
-            return;
-        }
-        budget -= shifts;
-    }
 }
 
 void Compact(World2D& w) {
     if (!w.anyLeaving) return;
-    CompactAxis(w, w.xs, w.refileX, 0);
-    CompactAxis(w, w.ys, w.refileY, 1);
-    std::fill(w.leaving.begin(), w.leaving.end(), kStays);
+    CompactAxis(w, w.xs);
+    CompactAxis(w, w.ys);
+    std::fill(w.leaving.begin(), w.leaving.end(), 0);
     w.anyLeaving = false;
     for (uint32_t id : w.freeAfterCompaction) w.freeSlots.push_back(id);
     w.freeAfterCompaction.clear();
@@ -346,25 +339,38 @@ void SortAxis(World2D& w, std::vector<Endpoint>& list) {
     }
 }
 
-// Puts the far movers' endpoints (taken out by CompactAxis, plus those of colliders new to the
-// pass) back into one sorted list.
-void MergeAxis(World2D& w, std::vector<Endpoint>& list, std::vector<Endpoint>& refile, int axis) {
-    if (!w.fresh.empty()) {
-        const size_t from = refile.size();
-        for (uint32_t id : w.fresh) {
-            const Box& b = w.boxes[id];
-            refile.push_back({Key(b.c[axis], true, id)});
-            refile.push_back({Key(b.c[axis + 2], false, id)});
-        }
-        std::sort(refile.begin() + std::ptrdiff_t(from), refile.end(), Before);
-        std::inplace_merge(refile.begin(), refile.begin() + std::ptrdiff_t(from), refile.end(),
-                           Before);
+// Puts the endpoints of `ids` (proxies in the pass whose endpoints are not listed) into one
+// sorted list, keyed from their current boxes.
+void MergeAxis(World2D& w, std::vector<Endpoint>& list, const std::vector<uint32_t>& ids,
+               int axis) {
+    if (ids.empty()) return;
+    std::vector<Endpoint>& add = w.adding;
+    add.clear();
+    for (uint32_t id : ids) {
+        const Box& b = w.boxes[id];
+        add.push_back({Key(b.c[axis], true, id)});
+        add.push_back({Key(b.c[axis + 2], false, id)});
     }
-    if (refile.empty()) return;
-    w.merged.resize(list.size() + refile.size());
-    std::merge(list.begin(), list.end(), refile.begin(), refile.end(), w.merged.begin(), Before);
+    // Proxies that move together (a floor of tiles) come in order, so insertion sort often has
+    // little to do; floors crossing each other do not, so past a budget of shifts it hands over
+    // to a full sort.
+    const size_t n = add.size();
+    size_t budget = 8 * n;
+    for (size_t i = 1; i < n; ++i) {
+        Endpoint e = add[i];
+        size_t j = i;
+        for (; j > 0 && Before(e, add[j - 1]); --j) add[j] = add[j - 1];
+        add[j] = e;
+        const size_t shifts = i - j;
+        if (shifts > budget) {
+            std::sort(add.begin(), add.end(), Before);
+            break;
+        }
+        budget -= shifts;
+    }
+    w.merged.resize(list.size() + add.size());
+    std::merge(list.begin(), list.end(), add.begin(), add.end(), w.merged.begin(), Before);
     list.swap(w.merged);
-    refile.clear();
 }
 
 // Files the near movers' current boxes in the grid before a lookup.
@@ -613,13 +619,10 @@ void Deliver(World2D& w) {
     for (w.deliverPos = 0; w.deliverPos < w.delivering.size(); ++w.deliverPos) {
         if (w.deliverPos + kAhead < w.delivering.size())
             PrefetchEvent(w, w.delivering[w.deliverPos + kAhead]);
-        QueuedEvent& e = w.delivering[w.deliverPos];
-        // A copy, as the callbacks may clear `delivering`; taken before `done` is written, as
-        // reading the whole event back over a fresh one-byte store stalls the processor.
-        const QueuedEvent copy = e;
-        if (copy.done) continue;
-        e.done = true;
-        DeliverPair(w, copy);
+        // A copy, as the callbacks may clear `delivering`. Only events after `deliverPos` are
+        // ever marked done (by Destroyed), so this one needs no mark.
+        const QueuedEvent e = w.delivering[w.deliverPos];
+        if (!e.done) DeliverPair(w, e);
     }
     w.delivering.clear();
     w.deliverPos = 0;
@@ -637,6 +640,7 @@ void EnsureSize(World2D& w, size_t n) {
     w.boxes.resize(n);
     w.previous.resize(n);
     w.leaving.resize(n, 0);
+    w.outside.resize(n, 0);
     w.gridStale.resize(n, 0);
     w.slots.resize(n);
 }
@@ -673,7 +677,7 @@ void Physics2D::Unregister(BoxCollider2D* c) {
     // Pairs left here belong to a collider destroyed without its OnDestroy (never awoken, or
     // torn down with its object): dropped without callbacks.
     for (uint32_t q : w.partners[id]) w.partners[q].erase_one(id);
-    const bool listed = w.info[id].inSweep || w.leaving[id];
+    const bool listed = (w.info[id].inSweep && w.outside[id] == kListed) || w.leaving[id] != 0;
     LeaveSweep(w, id);
     w.watch[id] = Watch{};
     w.info[id] = PairInfo{};
@@ -757,7 +761,8 @@ void Physics2D::Step() {
     w.stepping = true;
     w.nearMovers.clear();
     w.farMovers.clear();
-    w.fresh.clear();
+    w.joinBefore.clear();
+    w.joinAfter.clear();
     const uint64_t now = Transform::ChangeStamp();
     physics_detail::ChainMemo chain;
 
@@ -810,7 +815,7 @@ void Physics2D::Step() {
             in.inSweep = true;
             w.grid.Insert(id, b, w.slots);
             w.farMovers.push_back(id);
-            w.fresh.push_back(id);
+            w.joinAfter.push_back(id);
             continue;
         }
         Box& cur = w.boxes[id];
@@ -820,11 +825,17 @@ void Physics2D::Step() {
         for (int k = 0; k < 4; ++k) step = std::max(step, std::fabs(b.c[k] - cur.c[k]));
         cur = b;
         w.keys[id] = PairKey(in.object, trigger);
-        if (flipped || !(step <= kFarMove)) {
+        const bool far = flipped || !(step <= kFarMove);
+        if (w.outside[id] != kListed) {
             w.grid.Move(id, b, w.slots);
-            // Out of the lists until merged back below.
-            w.leaving[id] = kRefile;
+            w.farMovers.push_back(id);
+            w.outside[id] = far ? kOutFar : kOutNear;
+        } else if (far) {
+            w.grid.Move(id, b, w.slots);
+            w.leaving[id] = 1;
             w.anyLeaving = true;
+            w.outside[id] = kOutFar;
+            w.outsideList.push_back(id);
             w.farMovers.push_back(id);
         } else {
             w.nearMovers.push_back(id);
@@ -835,7 +846,30 @@ void Physics2D::Step() {
         }
     }
 
+    // Proxies out of the lists that stood still this pass go back in before the near movers
+    // are sorted (so that the sort sees them); those that moved a little go back after their
+    // lookup; those that moved far stay out.
+    size_t stillOut = 0;
+    for (uint32_t id : w.outsideList) {
+        switch (w.outside[id]) {
+            case kOut:
+                w.joinBefore.push_back(id);
+                w.outside[id] = kListed;
+                break;
+            case kOutNear:
+                w.joinAfter.push_back(id);
+                w.outside[id] = kListed;
+                break;
+            default:
+                w.outside[id] = kOut;
+                w.outsideList[stillOut++] = id;
+        }
+    }
+    w.outsideList.resize(stillOut);
+
     Compact(w);
+    MergeAxis(w, w.xs, w.joinBefore, 0);
+    MergeAxis(w, w.ys, w.joinBefore, 1);
     if (!w.nearMovers.empty()) {
         SortAxis<true>(w, w.xs);
         SortAxis<false>(w, w.ys);
@@ -844,8 +878,8 @@ void Physics2D::Step() {
     if (!w.farMovers.empty()) {
         RefreshGrid(w);
         for (uint32_t id : w.farMovers) UpdateContacts(w, id);
-        MergeAxis(w, w.xs, w.refileX, 0);
-        MergeAxis(w, w.ys, w.refileY, 1);
+        MergeAxis(w, w.xs, w.joinAfter, 0);
+        MergeAxis(w, w.ys, w.joinAfter, 1);
         for (uint32_t id : w.farMovers) w.previous[id] = w.boxes[id];
     }
 
@@ -954,6 +988,8 @@ void Physics2D::Reset() {
     w.xs.clear();
     w.ys.clear();
     std::fill(w.leaving.begin(), w.leaving.end(), 0);
+    std::fill(w.outside.begin(), w.outside.end(), uint8_t(kListed));
+    w.outsideList.clear();
     w.anyLeaving = false;
     for (uint32_t id : w.freeAfterCompaction) w.freeSlots.push_back(id);
     w.freeAfterCompaction.clear();
