@@ -89,6 +89,11 @@ inline bool Before(const Endpoint& a, const Endpoint& b) {
     return a.key < b.key;
 }
 
+// The endpoint's place in World2D::posX / posY.
+inline uint32_t PosSlot(const Endpoint& e) {
+    return (e.id() << 1) | uint32_t(e.isMin());
+}
+
 inline bool SameVec(Vec2 a, Vec2 b) {
     return a.x == b.x && a.y == b.y;
 }
@@ -185,6 +190,8 @@ struct World2D {
 
     ContactGrid grid;
     std::vector<Endpoint> xs, ys;
+    // Where each endpoint sits in `xs` and `ys`, at 2 × proxy (max) and 2 × proxy + 1 (min).
+    std::vector<uint32_t> posX, posY;
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> freeAfterCompaction;  // slots whose endpoints are still listed
     bool anyLeaving = false;
@@ -208,7 +215,7 @@ struct World2D {
 };
 
 // How many entries ahead the passes ask for memory they will read.
-constexpr uint32_t kAhead = 4;
+constexpr uint32_t kAhead = 8;
 
 inline void Prefetch(const void* p) {
 #if defined(__GNUC__) || defined(__clang__)
@@ -274,10 +281,11 @@ void LeaveSweep(World2D& w, uint32_t id) {
 }
 
 // Takes out of one list the endpoints of proxies marked as leaving.
-void CompactAxis(const World2D& w, std::vector<Endpoint>& list) {
+void CompactAxis(const World2D& w, std::vector<Endpoint>& list, std::vector<uint32_t>& pos) {
     size_t kept = 0;
     for (const Endpoint& e : list) {
         list[kept] = e;
+        pos[PosSlot(e)] = uint32_t(kept);
         kept += w.leaving[e.id()] == 0;
     }
     list.resize(kept);
@@ -285,8 +293,8 @@ void CompactAxis(const World2D& w, std::vector<Endpoint>& list) {
 
 void Compact(World2D& w) {
     if (!w.anyLeaving) return;
-    CompactAxis(w, w.xs);
-    CompactAxis(w, w.ys);
+    CompactAxis(w, w.xs, w.posX);
+    CompactAxis(w, w.ys, w.posY);
     std::fill(w.leaving.begin(), w.leaving.end(), 0);
     w.anyLeaving = false;
     for (uint32_t id : w.freeAfterCompaction) w.freeSlots.push_back(id);
@@ -308,15 +316,26 @@ void RemovePair(World2D& w, uint32_t a, uint32_t b) {
 // Re-sorts one axis after the near movers' boxes changed, adding and removing pairs at the
 // swaps that open or close an overlap on this axis (see the top of the file).
 template <bool kX>
-void SortAxis(World2D& w, std::vector<Endpoint>& list) {
+void SortAxis(World2D& w, std::vector<Endpoint>& list, std::vector<uint32_t>& pos) {
     constexpr int axis = kX ? 0 : 1;
-    for (Endpoint& e : list) {
-        uint32_t id = e.id();
-        bool isMin = e.isMin();
-        e.key = Key(w.boxes[id].c[axis + (isMin ? 0 : 2)], isMin, id);
-    }
+    // New keys for the near movers' endpoints, in place; the sort starts at the first one that
+    // changed (everything before it is as sorted as it was).
     const size_t n = list.size();
-    for (size_t i = 1; i < n; ++i) {
+    size_t start = n;
+    for (uint32_t id : w.nearMovers) {
+        const Box& b = w.boxes[id];
+        const uint32_t atMin = pos[2 * id + 1], atMax = pos[2 * id];
+        const uint64_t keyMin = Key(b.c[axis], true, id), keyMax = Key(b.c[axis + 2], false, id);
+        if (list[atMin].key != keyMin) {
+            list[atMin].key = keyMin;
+            start = std::min<size_t>(start, atMin);
+        }
+        if (list[atMax].key != keyMax) {
+            list[atMax].key = keyMax;
+            start = std::min<size_t>(start, atMax);
+        }
+    }
+    for (size_t i = std::max<size_t>(start, 1); i < n; ++i) {
         Endpoint e = list[i];
         size_t j = i;
         while (j > 0 && Before(e, list[j - 1])) {
@@ -333,16 +352,18 @@ void SortAxis(World2D& w, std::vector<Endpoint>& list) {
                     RemovePair(w, a, b);
             }
             list[j] = f;
+            pos[PosSlot(f)] = uint32_t(j);
             --j;
         }
         list[j] = e;
+        pos[PosSlot(e)] = uint32_t(j);
     }
 }
 
 // Puts the endpoints of `ids` (proxies in the pass whose endpoints are not listed) into one
 // sorted list, keyed from their current boxes.
-void MergeAxis(World2D& w, std::vector<Endpoint>& list, const std::vector<uint32_t>& ids,
-               int axis) {
+void MergeAxis(World2D& w, std::vector<Endpoint>& list, std::vector<uint32_t>& pos,
+               const std::vector<uint32_t>& ids, int axis) {
     if (ids.empty()) return;
     std::vector<Endpoint>& add = w.adding;
     add.clear();
@@ -371,6 +392,7 @@ void MergeAxis(World2D& w, std::vector<Endpoint>& list, const std::vector<uint32
     w.merged.resize(list.size() + add.size());
     std::merge(list.begin(), list.end(), add.begin(), add.end(), w.merged.begin(), Before);
     list.swap(w.merged);
+    for (size_t i = 0; i < list.size(); ++i) pos[PosSlot(list[i])] = uint32_t(i);
 }
 
 // Files the near movers' current boxes in the grid before a lookup.
@@ -641,6 +663,8 @@ void EnsureSize(World2D& w, size_t n) {
     w.previous.resize(n);
     w.leaving.resize(n, 0);
     w.outside.resize(n, 0);
+    w.posX.resize(2 * n, 0);
+    w.posY.resize(2 * n, 0);
     w.gridStale.resize(n, 0);
     w.slots.resize(n);
 }
@@ -868,18 +892,18 @@ void Physics2D::Step() {
     w.outsideList.resize(stillOut);
 
     Compact(w);
-    MergeAxis(w, w.xs, w.joinBefore, 0);
-    MergeAxis(w, w.ys, w.joinBefore, 1);
+    MergeAxis(w, w.xs, w.posX, w.joinBefore, 0);
+    MergeAxis(w, w.ys, w.posY, w.joinBefore, 1);
     if (!w.nearMovers.empty()) {
-        SortAxis<true>(w, w.xs);
-        SortAxis<false>(w, w.ys);
+        SortAxis<true>(w, w.xs, w.posX);
+        SortAxis<false>(w, w.ys, w.posY);
         for (uint32_t id : w.nearMovers) w.previous[id] = w.boxes[id];
     }
     if (!w.farMovers.empty()) {
         RefreshGrid(w);
         for (uint32_t id : w.farMovers) UpdateContacts(w, id);
-        MergeAxis(w, w.xs, w.joinAfter, 0);
-        MergeAxis(w, w.ys, w.joinAfter, 1);
+        MergeAxis(w, w.xs, w.posX, w.joinAfter, 0);
+        MergeAxis(w, w.ys, w.posY, w.joinAfter, 1);
         for (uint32_t id : w.farMovers) w.previous[id] = w.boxes[id];
     }
 
