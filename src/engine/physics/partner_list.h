@@ -18,6 +18,7 @@ namespace eng::physics_detail {
 class PartnerList {
   public:
     static constexpr uint32_t kInline = 12;
+    static_assert(kInline % 4 == 0, "find reads whole groups of four");
 
     uint32_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -42,24 +43,24 @@ class PartnerList {
     }
     /// The index of `id`, or size() when it is not there.
     uint32_t find(uint32_t id) const {
+        const uint32_t* d = data();
 #if defined(__SSE2__)
-        if (!heap_) {
-            // All places at once, without a branch per entry: where the search stops is
-            // different every time, so a loop would mostly guess wrong.
-            static_assert(kInline == 12);
+        if (count_ <= 64) {
+            // Every place at once, without a branch per entry: where the search stops is
+            // different every time, so a loop would mostly guess wrong. Reads whole groups of
+            // four, which the capacity (a multiple of four) always holds.
             const __m128i key = _mm_set1_epi32(int(id));
-            const auto* p = reinterpret_cast<const __m128i*>(inline_);
-            const unsigned m0 = unsigned(
-                _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(p), key))));
-            const unsigned m1 = unsigned(
-                _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(p + 1), key))));
-            const unsigned m2 = unsigned(
-                _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(p + 2), key))));
-            const unsigned hits = (m0 | (m1 << 4) | (m2 << 8)) & ((1u << count_) - 1u);
+            uint64_t hits = 0;
+            for (uint32_t i = 0; i < count_; i += 4) {
+                const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+                const auto m =
+                    unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, key))));
+                hits |= uint64_t(m) << i;
+            }
+            hits &= count_ == 64 ? ~uint64_t(0) : (uint64_t(1) << count_) - 1;
             return hits ? uint32_t(std::countr_zero(hits)) : count_;
         }
 #endif
-        const uint32_t* d = data();
         for (uint32_t i = 0; i < count_; ++i)
             if (d[i] == id) return i;
         return count_;
