@@ -171,5 +171,6 @@ void BM_TriggerPassLevelEntry(benchmark::State& state) {
     eng::Physics2D::Reset();
 }
 BENCHMARK(BM_TriggerPassLevelEntry)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerPassLevelEntry)->Name("Cycle")->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -335,8 +335,15 @@ void SortAxis(World2D& w, std::vector<Endpoint>& list, std::vector<uint32_t>& po
             start = std::min<size_t>(start, atMax);
         }
     }
-    for (size_t i = std::max<size_t>(start, 1); i < n; ++i) {
-        Endpoint e = list[i];
+    const size_t first = std::max<size_t>(start, 1);
+    uint64_t previousKey = first < n ? list[first - 1].key : 0;
+    for (size_t i = first; i < n; ++i) {
+        const Endpoint e = list[i];
+        // Most endpoints are already in place: one comparison with the key before, kept in a
+        // register, and nothing written.
+        const bool inPlace = previousKey <= e.key;
+        previousKey = std::max(previousKey, e.key);
+        if (inPlace) continue;
         size_t j = i;
         while (j > 0 && Before(e, list[j - 1])) {
             const Endpoint f = list[j - 1];
