@@ -19,29 +19,9 @@ struct WorldBox {
     bool valid = false;
 };
 
-/// The box of `size` centred at `offset` (local units) under `t`, scaled by its lossy scale.
-inline WorldBox ComputeWorldBox(const Transform* t, Vec2 offset, Vec2 size) {
+// The box of a centre and a lossy scale (world units).
+inline WorldBox BoxAround(Vec3 centre, Vec3 scale, Vec2 size) {
     WorldBox out;
-    if (!t) return out;
-    // Walk up while nothing is rotated: world = parentScale ⊙ local + parentPosition at each
-    // level (z scaled the same way), which is what the full pose gives without sin/cos.
-    Vec3 centre{offset.x, offset.y, 0};
-    Vec3 scale = Vec3::One();
-    bool rotated = false;
-    for (const Transform* p = t; p; p = p->parent()) {
-        if (p->localEulerZ() != 0) {
-            rotated = true;
-            break;
-        }
-        Vec3 s = p->localScale();
-        centre = Vec3::Scale(centre, s) + p->localPosition();
-        scale = Vec3::Scale(scale, s);
-    }
-    if (rotated) {
-        Pose2D pose = t->WorldPose();
-        centre = pose.Apply(Vec3{offset.x, offset.y, 0});
-        scale = pose.scale;
-    }
     float hw = std::fabs(size.x * scale.x) * 0.5f;
     float hh = std::fabs(size.y * scale.y) * 0.5f;
     out.minX = centre.x - hw;
@@ -54,18 +34,56 @@ inline WorldBox ComputeWorldBox(const Transform* t, Vec2 offset, Vec2 size) {
     return out;
 }
 
+/// Where a chain of unrotated transforms puts a point of the last one's parent space:
+/// world = scale ⊙ p + offset, folded from the root down (as the world pose composes).
+struct Affine {
+    Vec3 scale = Vec3::One();
+    Vec3 offset;
+    /// One level further down: a child with this local position and scale.
+    Affine Then(Vec3 localPosition, Vec3 localScale) const {
+        return {Vec3::Scale(scale, localScale), Vec3::Scale(scale, localPosition) + offset};
+    }
+};
+
+/// The chain from `t` to the root without rotation, folded; false when some transform on it is
+/// rotated (or the chain is deeper than kMaxDepth levels).
+constexpr int kMaxDepth = 16;
+inline bool FoldChain(const Transform* t, Affine& out) {
+    const Transform* levels[kMaxDepth];
+    int n = 0;
+    for (const Transform* p = t; p; p = p->parent()) {
+        if (p->localEulerZ() != 0 || n == kMaxDepth) return false;
+        levels[n++] = p;
+    }
+    Affine a;
+    for (int k = n - 1; k >= 0; --k)
+        a = a.Then(levels[k]->localPosition(), levels[k]->localScale());
+    out = a;
+    return true;
+}
+
+/// The box of `size` centred at `offset` (local units) under `t`, scaled by its lossy scale.
+inline WorldBox ComputeWorldBox(const Transform* t, Vec2 offset, Vec2 size) {
+    if (!t) return {};
+    Affine a;
+    if (FoldChain(t, a))
+        return BoxAround(Vec3::Scale(a.scale, Vec3{offset.x, offset.y, 0}) + a.offset, a.scale,
+                         size);
+    // Rotated somewhere: the full pose (rotation moves the offset, the box stays upright).
+    Pose2D pose = t->WorldPose();
+    return BoxAround(pose.Apply(Vec3{offset.x, offset.y, 0}), pose.scale, size);
+}
+
 /// A parent chain read once for the colliders under the same parent (siblings come one after
-/// another in the pass): the latest change on it, whether it is all plain transforms without
-/// rotation, and each level's local scale and position, parent first.
+/// another in the pass): the latest change on it, whether it is all plain transforms, and, when
+/// nothing on it is rotated, where it puts its children.
 struct ChainMemo {
-    static constexpr int kMaxDepth = 16;
     const Transform* parent = nullptr;
     bool known = false;
     uint64_t lastChange = 0;
     bool plain = true;   // only plain Transforms (their change stamps tell every change)
-    bool simple = true;  // no rotation and no deeper than kMaxDepth: ComputeWorldBox's fast walk
-    int depth = 0;
-    Vec3 scale[kMaxDepth], position[kMaxDepth];
+    bool simple = true;  // `chain` holds: nothing on it rotated, not too deep
+    Affine chain;
 
     /// Reads the chain of `p` unless it is the one already read. Transforms must not change
     /// while the memo is in use.
@@ -74,19 +92,13 @@ struct ChainMemo {
         known = true;
         parent = p;
         lastChange = 0;
-        plain = simple = true;
-        depth = 0;
-        for (; p; p = p->parent()) {
-            lastChange = std::max(lastChange, p->lastChange());
-            plain = plain && typeid(*p) == typeid(Transform);
-            if (p->localEulerZ() != 0 || depth == kMaxDepth) {
-                simple = false;
-                continue;
-            }
-            scale[depth] = p->localScale();
-            position[depth] = p->localPosition();
-            ++depth;
+        plain = true;
+        for (const Transform* q = p; q; q = q->parent()) {
+            lastChange = std::max(lastChange, q->lastChange());
+            plain = plain && typeid(*q) == typeid(Transform);
         }
+        chain = Affine{};
+        simple = FoldChain(p, chain);
     }
 };
 
@@ -94,24 +106,8 @@ struct ChainMemo {
 /// walking the chain again.
 inline WorldBox ComputeWorldBox(const Transform* t, const ChainMemo& m, Vec2 offset, Vec2 size) {
     if (!m.simple || t->localEulerZ() != 0) return ComputeWorldBox(t, offset, size);
-    Vec3 s = t->localScale();
-    Vec3 centre = Vec3::Scale(Vec3{offset.x, offset.y, 0}, s) + t->localPosition();
-    Vec3 scale = Vec3::Scale(Vec3::One(), s);
-    for (int k = 0; k < m.depth; ++k) {
-        centre = Vec3::Scale(centre, m.scale[k]) + m.position[k];
-        scale = Vec3::Scale(scale, m.scale[k]);
-    }
-    WorldBox out;
-    float hw = std::fabs(size.x * scale.x) * 0.5f;
-    float hh = std::fabs(size.y * scale.y) * 0.5f;
-    out.minX = centre.x - hw;
-    out.maxX = centre.x + hw;
-    out.minY = centre.y - hh;
-    out.maxY = centre.y + hh;
-    out.z = centre.z;
-    out.valid = std::isfinite(out.minX) && std::isfinite(out.maxX) && std::isfinite(out.minY) &&
-                std::isfinite(out.maxY) && std::isfinite(out.z);
-    return out;
+    const Affine a = m.chain.Then(t->localPosition(), t->localScale());
+    return BoxAround(Vec3::Scale(a.scale, Vec3{offset.x, offset.y, 0}) + a.offset, a.scale, size);
 }
 
 }  // namespace eng::physics_detail

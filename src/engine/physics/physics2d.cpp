@@ -855,7 +855,8 @@ void Physics2D::Step() {
         float step = 0;
         for (int k = 0; k < 4; ++k) step = std::max(step, std::fabs(b.c[k] - cur.c[k]));
         cur = b;
-        w.keys[id] = PairKey(in.object, trigger);
+        // The object part of the key stays as it was filed; only the trigger flag may differ.
+        w.keys[id] = (w.keys[id] & ~1u) | uint32_t(trigger);
         const bool far = flipped || !(step <= kFarMove);
         if (w.outside[id] != kListed) {
             w.grid.Move(id, b, w.slots);
