@@ -259,7 +259,7 @@ enum Outside : uint8_t {
     kListed = 0,   // in the lists
     kOut = 1,      // out of the lists; its box has not changed this pass (yet)
     kOutFar = 2,   // out, and moved far this pass: stays out
-    kOutNear = 3,  // out, and moved a little this pass: merged back after its lookup
+    kOutNear = 3,  // out, and moved a little this pass: back in, sorted like a near mover
 };
 
 // Takes the proxy out of the grid, and its endpoints out of the lists (at the next compaction).
@@ -370,12 +370,12 @@ void SortAxis(World2D& w, std::vector<Endpoint>& list, std::vector<uint32_t>& po
 // Puts the endpoints of `ids` (proxies in the pass whose endpoints are not listed) into one
 // sorted list, keyed from their current boxes.
 void MergeAxis(World2D& w, std::vector<Endpoint>& list, std::vector<uint32_t>& pos,
-               const std::vector<uint32_t>& ids, int axis) {
+               const std::vector<uint32_t>& ids, const std::vector<Box>& boxes, int axis) {
     if (ids.empty()) return;
     std::vector<Endpoint>& add = w.adding;
     add.clear();
     for (uint32_t id : ids) {
-        const Box& b = w.boxes[id];
+        const Box& b = boxes[id];
         add.push_back({Key(b.c[axis], true, id)});
         add.push_back({Key(b.c[axis + 2], false, id)});
     }
@@ -858,10 +858,10 @@ void Physics2D::Step() {
         // The object part of the key stays as it was filed; only the trigger flag may differ.
         w.keys[id] = (w.keys[id] & ~1u) | uint32_t(trigger);
         const bool far = flipped || !(step <= kFarMove);
-        if (w.outside[id] != kListed) {
+        if (w.outside[id] != kListed && far) {
             w.grid.Move(id, b, w.slots);
             w.farMovers.push_back(id);
-            w.outside[id] = far ? kOutFar : kOutNear;
+            w.outside[id] = kOutFar;
         } else if (far) {
             w.grid.Move(id, b, w.slots);
             w.leaving[id] = 1;
@@ -870,6 +870,9 @@ void Physics2D::Step() {
             w.outsideList.push_back(id);
             w.farMovers.push_back(id);
         } else {
+            // A proxy out of the lists that moved a little goes back in where it was at the last
+            // pass and is sorted from there like any near mover.
+            if (w.outside[id] != kListed) w.outside[id] = kOutNear;
             w.nearMovers.push_back(id);
             if (!w.gridStale[id]) {
                 w.gridStale[id] = 1;
@@ -883,25 +886,20 @@ void Physics2D::Step() {
     // lookup; those that moved far stay out.
     size_t stillOut = 0;
     for (uint32_t id : w.outsideList) {
-        switch (w.outside[id]) {
-            case kOut:
-                w.joinBefore.push_back(id);
-                w.outside[id] = kListed;
-                break;
-            case kOutNear:
-                w.joinAfter.push_back(id);
-                w.outside[id] = kListed;
-                break;
-            default:
-                w.outside[id] = kOut;
-                w.outsideList[stillOut++] = id;
+        if (w.outside[id] == kOutFar) {
+            w.outside[id] = kOut;
+            w.outsideList[stillOut++] = id;
+        } else {
+            w.joinBefore.push_back(id);
+            w.outside[id] = kListed;
         }
     }
     w.outsideList.resize(stillOut);
 
     Compact(w);
-    MergeAxis(w, w.xs, w.posX, w.joinBefore, 0);
-    MergeAxis(w, w.ys, w.posY, w.joinBefore, 1);
+    // As of the last pass: their pairs are, and the sort takes them on from there.
+    MergeAxis(w, w.xs, w.posX, w.joinBefore, w.previous, 0);
+    MergeAxis(w, w.ys, w.posY, w.joinBefore, w.previous, 1);
     if (!w.nearMovers.empty()) {
         SortAxis<true>(w, w.xs, w.posX);
         SortAxis<false>(w, w.ys, w.posY);
@@ -910,8 +908,8 @@ void Physics2D::Step() {
     if (!w.farMovers.empty()) {
         RefreshGrid(w);
         for (uint32_t id : w.farMovers) UpdateContacts(w, id);
-        MergeAxis(w, w.xs, w.posX, w.joinAfter, 0);
-        MergeAxis(w, w.ys, w.posY, w.joinAfter, 1);
+        MergeAxis(w, w.xs, w.posX, w.joinAfter, w.boxes, 0);
+        MergeAxis(w, w.ys, w.posY, w.joinAfter, w.boxes, 1);
         for (uint32_t id : w.farMovers) w.previous[id] = w.boxes[id];
     }
 

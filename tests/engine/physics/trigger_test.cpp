@@ -530,10 +530,20 @@ TEST_F(TriggerTest, BroadPhaseMatchesBruteForce) {
             if (i % 11 == 1 && pass % 7 == 3) c->SetEnabled(!c->enabled());
             if (i % 13 == 2 && pass % 5 == 4) c->isTrigger = !c->isTrigger;
             Vec3 p = c->transform()->localPosition();
-            if (i % 17 == 4 && pass % 9 == 8)
+            if (i % 7 == 5) {
+                // In turn for four passes each: long strides, standing still, small steps (a
+                // floor of tiles flying in, landing, settling).
+                const int phase = (pass / 4) % 3;
+                if (phase == 1) continue;
+                if (phase == 0)
+                    p = {p.x > 6 ? -6 : p.x + 1.5f, p.y, 0};
+                else
+                    p = {p.x + step(rng), p.y + step(rng), 0};
+            } else if (i % 17 == 4 && pass % 9 == 8) {
                 p = {pos(rng), pos(rng), 0};  // a jump across the board
-            else
+            } else {
                 p = {p.x + step(rng), p.y + step(rng), 0};
+            }
             c->transform()->SetLocalPosition(p);
         }
         Physics2D::Step();
