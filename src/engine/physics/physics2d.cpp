@@ -632,13 +632,6 @@ void DeliverPointer(const Ref<BoxCollider2D>& target, PointerKind kind) {
     }
 }
 
-// Asks the cache for the memory a coming event will read (a hint: it reads nothing and
-// cannot fault, so a stale pointer is harmless).
-void PrefetchEvent(const World2D& w, const QueuedEvent& e) {
-    Prefetch(w.hearing[e.pa].only);
-    Prefetch(w.hearing[e.pb].only);
-}
-
 void Deliver(World2D& w) {
     w.delivering.clear();
     w.delivering.swap(w.ends);
@@ -646,8 +639,6 @@ void Deliver(World2D& w) {
     w.ends.clear();
     w.begins.clear();
     for (w.deliverPos = 0; w.deliverPos < w.delivering.size(); ++w.deliverPos) {
-        if (w.deliverPos + kAhead < w.delivering.size())
-            PrefetchEvent(w, w.delivering[w.deliverPos + kAhead]);
         // A copy, as the callbacks may clear `delivering`. Only events after `deliverPos` are
         // ever marked done (by Destroyed), so this one needs no mark.
         const QueuedEvent e = w.delivering[w.deliverPos];
