@@ -321,7 +321,7 @@ void SortAxis(World2D& w, std::vector<Endpoint>& list, std::vector<uint32_t>& po
     // New keys for the near movers' endpoints, in place; the sort starts at the first one that
     // changed (everything before it is as sorted as it was).
     const size_t n = list.size();
-    size_t start = n;
+    size_t start = n, last = 0;
     for (uint32_t id : w.nearMovers) {
         const Box& b = w.boxes[id];
         const uint32_t atMin = pos[2 * id + 1], atMax = pos[2 * id];
@@ -329,10 +329,12 @@ void SortAxis(World2D& w, std::vector<Endpoint>& list, std::vector<uint32_t>& po
         if (list[atMin].key != keyMin) {
             list[atMin].key = keyMin;
             start = std::min<size_t>(start, atMin);
+            last = std::max<size_t>(last, atMin);
         }
         if (list[atMax].key != keyMax) {
             list[atMax].key = keyMax;
             start = std::min<size_t>(start, atMax);
+            last = std::max<size_t>(last, atMax);
         }
     }
     const size_t first = std::max<size_t>(start, 1);
@@ -343,7 +345,11 @@ void SortAxis(World2D& w, std::vector<Endpoint>& list, std::vector<uint32_t>& po
         // register, and nothing written.
         const bool inPlace = previousKey <= e.key;
         previousKey = std::max(previousKey, e.key);
-        if (inPlace) continue;
+        if (inPlace) {
+            // Past the last new key, everything from an endpoint in place on is in place.
+            if (i > last) break;
+            continue;
+        }
         size_t j = i;
         while (j > 0 && Before(e, list[j - 1])) {
             const Endpoint f = list[j - 1];
@@ -792,9 +798,16 @@ void Physics2D::Step() {
         // The collider and transform of each watch entry live apart on the heap: ask for those a
         // few entries ahead while this one is checked (a hint; it reads nothing).
         if (id + kAhead < w.watch.size()) {
+            // The fields read here sit past the component header, in each object's second
+            // and third cache lines.
             const Watch& ahead = w.watch[id + kAhead];
-            Prefetch(ahead.collider);
-            Prefetch(ahead.transform);
+            if (ahead.collider && ahead.transform) {
+                const auto* c = reinterpret_cast<const char*>(ahead.collider);
+                const auto* t = reinterpret_cast<const char*>(ahead.transform);
+                Prefetch(c + 64);
+                Prefetch(t + 64);
+                Prefetch(t + 128);
+            }
         }
         Watch& p = w.watch[id];
         if (!p.collider) continue;
