@@ -3,6 +3,7 @@
 // give the overlapping pairs and the trigger events (both sides) per pass.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -29,6 +30,15 @@ struct Flyer {
 constexpr float kTile = 1.2f;               // world units
 constexpr float kHalfW = 5, kHalfH = 7.5f;  // the board's half extents, world units
 constexpr float kFrame = 1.0f / 60;         // seconds
+
+// One trigger pass, timed on its own (seconds). The moves between passes are not timed; they
+// are kept out with a clock around the pass rather than by pausing the benchmark's timer, which
+// costs more per call than a pass's smaller parts.
+double TimedPass() {
+    const auto start = std::chrono::steady_clock::now();
+    eng::Physics2D::Step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 eng::Transform* Tile(eng::Transform* parent, float x, float y) {
     eng::GameObject* go = eng::GameObject::Create("Tile", parent);
@@ -92,10 +102,8 @@ void BM_TriggerPass(benchmark::State& state) {
     for (auto* l : listeners) settleEvents += l->entered + l->exited;
 
     for (auto _ : state) {
-        state.PauseTiming();
         move();
-        state.ResumeTiming();
-        eng::Physics2D::Step();
+        state.SetIterationTime(TimedPass());
     }
     int64_t events = 0;
     for (auto* l : listeners) events += l->entered + l->exited;
@@ -108,7 +116,7 @@ void BM_TriggerPass(benchmark::State& state) {
 }
 // A stress case far denser than any level (every point of the board under about eight boxes,
 // ~10k overlapping pairs): 6: tiles flying about; 1: a slow drift.
-BENCHMARK(BM_TriggerPass)->Arg(6)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerPass)->Arg(6)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The busiest moment of a real level: the board's entry. Four floors of 10 × 10 tiles (400
 // colliders) rest on the board while four more floors (400 colliders) fly in as formations
@@ -159,10 +167,8 @@ void BM_TriggerPassLevelEntry(benchmark::State& state) {
     };
     const int64_t settleEvents = heard();
     for (auto _ : state) {
-        state.PauseTiming();
         place();
-        state.ResumeTiming();
-        eng::Physics2D::Step();
+        state.SetIterationTime(TimedPass());
     }
     state.counters["pairs"] = double(eng::Physics2D::PairCount());
     state.counters["events"] =
@@ -170,7 +176,6 @@ void BM_TriggerPassLevelEntry(benchmark::State& state) {
     eng::World::Reset();
     eng::Physics2D::Reset();
 }
-BENCHMARK(BM_TriggerPassLevelEntry)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TriggerPassLevelEntry)->Name("Cycle")->Iterations(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerPassLevelEntry)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

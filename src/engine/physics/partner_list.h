@@ -17,7 +17,7 @@ namespace eng::physics_detail {
 /// looking through a collider's partners reads one cache line.
 class PartnerList {
   public:
-    static constexpr uint32_t kInline = 12;
+    static constexpr uint32_t kInline = 28;
     static_assert(kInline % 4 == 0, "find reads whole groups of four");
 
     uint32_t size() const { return count_; }
