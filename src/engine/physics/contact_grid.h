@@ -5,8 +5,9 @@
 // corner less that width to its max corner. Cells wrap around (cell (x, y) is bucket
 // (x mod kSide, y mod kSide)), so the grid needs no bounds: far-apart boxes may share a bucket,
 // and the overlap test tells them apart. Boxes wider than kMaxExtent, or too far out for the
-// cell arithmetic, go in a list that every query walks. A bucket keeps its boxes four to a
-// block, coordinates side by side, so a lookup tests four boxes at once.
+// cell arithmetic, go in a list that every query walks. A bucket keeps its boxes eight to a
+// block, coordinates side by side, so a lookup tests eight boxes at once where the processor
+// can (four otherwise); contact_grid.cpp holds the tests.
 #pragma once
 
 #include <algorithm>
@@ -15,10 +16,6 @@
 #include <cstdint>
 #include <limits>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace eng::physics_detail {
 
@@ -37,24 +34,53 @@ inline bool SameBox(const Box& a, const Box& b) {
     return a.c[0] == b.c[0] && a.c[1] == b.c[1] && a.c[2] == b.c[2] && a.c[3] == b.c[3];
 }
 
-// The boxes filed in one cell: four to a block, unused places holding a box nothing overlaps.
+// How many ids a Gather may write past the ones it reports (it stores whole blocks).
+constexpr size_t kGatherSpare = 8;
+
+namespace grid_detail {
+
+/// Boxes eight to a block, coordinates side by side, unused places holding a box nothing
+/// overlaps.
+struct Block {
+    alignas(32) float minX[8];
+    alignas(32) float minY[8];
+    alignas(32) float maxX[8];
+    alignas(32) float maxY[8];
+    alignas(32) uint32_t id[8];
+};
+
+/// Appends to `out` (from `n` on) the ids of the boxes of `blocks` overlapping `q` and returns
+/// the new count, with the best instructions this processor has. May write up to kGatherSpare
+/// places past the count.
+size_t GatherBlocks(const Box& q, const Block* blocks, size_t count, uint32_t* out, size_t n);
+
+/// The instruction sets GatherBlocks chooses from.
+enum class Isa { kScalar, kSse2, kAvx2 };
+/// GatherBlocks with a given instruction set (for tests); false, and nothing written, when this
+/// processor or build does not have it.
+bool GatherBlocksWith(Isa isa, const Box& q, const Block* blocks, size_t count, uint32_t* out,
+                      size_t& n);
+
+}  // namespace grid_detail
+
+// The boxes filed in one cell.
 class Bucket {
   public:
     /// Adds a box; returns its index.
     uint32_t Push(const Box& b, uint32_t id) {
-        if (count_ % 4 == 0) quads_.push_back(EmptyQuad());
+        if (count_ % 8 == 0) blocks_.push_back(EmptyBlock());
         Set(count_, b, id);
         return count_++;
     }
 
     void Set(uint32_t index, const Box& b, uint32_t id) {
-        Quad& q = quads_[index / 4];
-        const uint32_t lane = index % 4;
-        q.minX[lane] = b.c[0];
-        q.minY[lane] = b.c[1];
-        q.maxX[lane] = b.c[2];
-        q.maxY[lane] = b.c[3];
-        q.id[lane] = id;
+        grid_detail::Block& k = blocks_[index / 8];
+        const uint32_t lane = index % 8;
+        k.minX[lane] = b.c[0];
+        k.minY[lane] = b.c[1];
+        k.maxX[lane] = b.c[2];
+        k.maxY[lane] = b.c[3];
+        k.id[lane] = id;
     }
 
     /// Removes the box at `index` by moving the last one into its place; returns the id that
@@ -64,78 +90,45 @@ class Bucket {
         const uint32_t last = count_ - 1;
         uint32_t moved = kNone;
         if (index != last) {
-            const Quad& from = quads_[last / 4];
-            const uint32_t lane = last % 4;
+            const grid_detail::Block& from = blocks_[last / 8];
+            const uint32_t lane = last % 8;
             moved = from.id[lane];
             Set(index, {{from.minX[lane], from.minY[lane], from.maxX[lane], from.maxY[lane]}},
                 moved);
         }
         Set(last, kNothing, 0);
         count_ = last;
-        if (count_ % 4 == 0) quads_.pop_back();
+        if (count_ % 8 == 0) blocks_.pop_back();
         return moved;
     }
 
     void Clear() {
-        quads_.clear();
+        blocks_.clear();
         count_ = 0;
     }
 
     /// Appends to `out` (from `n` on) the ids whose boxes overlap `q`; returns the new count.
-    /// Writes one place past the count, so `out` needs a spare place.
+    /// May write up to kGatherSpare places past the count.
     size_t Gather(const Box& q, uint32_t* out, size_t n) const {
-#if defined(__SSE2__)
-        const __m128 q0 = _mm_set1_ps(q.c[0]), q1 = _mm_set1_ps(q.c[1]);
-        const __m128 q2 = _mm_set1_ps(q.c[2]), q3 = _mm_set1_ps(q.c[3]);
-        for (const Quad& k : quads_) {
-            __m128 x = _mm_and_ps(_mm_cmplt_ps(_mm_load_ps(k.minX), q2),
-                                  _mm_cmplt_ps(q0, _mm_load_ps(k.maxX)));
-            __m128 y = _mm_and_ps(_mm_cmplt_ps(_mm_load_ps(k.minY), q3),
-                                  _mm_cmplt_ps(q1, _mm_load_ps(k.maxY)));
-            const unsigned hit = unsigned(_mm_movemask_ps(_mm_and_ps(x, y)));
-            // Branch-free: most boxes near a lookup miss it, in no order a predictor learns.
-            out[n] = k.id[0];
-            n += hit & 1u;
-            out[n] = k.id[1];
-            n += (hit >> 1) & 1u;
-            out[n] = k.id[2];
-            n += (hit >> 2) & 1u;
-            out[n] = k.id[3];
-            n += hit >> 3;
-        }
-#else
-        for (const Quad& k : quads_) {
-            for (int lane = 0; lane < 4; ++lane) {
-                out[n] = k.id[lane];
-                n += size_t((k.minX[lane] < q.c[2]) & (q.c[0] < k.maxX[lane]) &
-                            (k.minY[lane] < q.c[3]) & (q.c[1] < k.maxY[lane]));
-            }
-        }
-#endif
-        return n;
+        return blocks_.empty()
+                   ? n
+                   : grid_detail::GatherBlocks(q, blocks_.data(), blocks_.size(), out, n);
     }
 
   private:
-    struct Quad {
-        alignas(16) float minX[4];
-        alignas(16) float minY[4];
-        alignas(16) float maxX[4];
-        alignas(16) float maxY[4];
-        uint32_t id[4];
-    };
     static constexpr float kInf = std::numeric_limits<float>::infinity();
     static constexpr Box kNothing{{kInf, kInf, -kInf, -kInf}};
-    static Quad EmptyQuad() {
-        Quad q;
-        for (int lane = 0; lane < 4; ++lane) {
-            q.minX[lane] = q.minY[lane] = kInf;
-            q.maxX[lane] = q.maxY[lane] = -kInf;
-            q.id[lane] = 0;
+    static grid_detail::Block EmptyBlock() {
+        grid_detail::Block k;
+        for (int lane = 0; lane < 8; ++lane) {
+            k.minX[lane] = k.minY[lane] = kInf;
+            k.maxX[lane] = k.maxY[lane] = -kInf;
+            k.id[lane] = 0;
         }
-        return q;
+        return k;
     }
 
-    std::vector<Quad> quads_;
+    std::vector<grid_detail::Block> blocks_;
     uint32_t count_ = 0;
 };
 
@@ -187,7 +180,7 @@ class ContactGrid {
     /// Writes to `out` the ids of the filed boxes that overlap `q` (its own id too, if filed),
     /// each once, and returns how many. `q` must not be loose (see `IsLoose`).
     size_t CollectNear(const Box& q, std::vector<uint32_t>& out) const {
-        if (out.size() < count_ + 1) out.resize(count_ + 1);
+        if (out.size() < count_ + kGatherSpare) out.resize(count_ + kGatherSpare);
         uint32_t* dst = out.data();
         size_t n = 0;
         const float reach = maxExtent_ + kExtentSlack;
@@ -203,7 +196,7 @@ class ContactGrid {
 
     /// As CollectNear, for any box, by looking at every filed box.
     size_t CollectAll(const Box& q, std::vector<uint32_t>& out) const {
-        if (out.size() < count_ + 1) out.resize(count_ + 1);
+        if (out.size() < count_ + kGatherSpare) out.resize(count_ + kGatherSpare);
         uint32_t* dst = out.data();
         size_t n = 0;
         for (const Bucket& b : buckets_) n = b.Gather(q, dst, n);
