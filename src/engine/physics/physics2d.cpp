@@ -123,6 +123,7 @@ struct Watch {
     bool untracked = false;   // under a RectTransform: recomputed every pass
     bool enabled = false;     // between OnEnable and OnDisable
     bool endPending = false;  // disabled since the last pass
+    bool inSweep = false;     // in the grid, and in the lists or to be merged into them
 };
 
 // Per collider, what neighbour lookups and queued events read.
@@ -130,7 +131,6 @@ struct PairInfo {
     const GameObject* object = nullptr;
     ObjectId self;
     uint64_t creation = 0;
-    bool inSweep = false;  // in the grid, and in the lists or to be merged into them
 };
 
 // What decides whether two colliders may pair: their object (its slot in the object table,
@@ -264,9 +264,9 @@ enum Outside : uint8_t {
 
 // Takes the proxy out of the grid, and its endpoints out of the lists (at the next compaction).
 void LeaveSweep(World2D& w, uint32_t id) {
-    if (!w.info[id].inSweep) return;
+    if (!w.watch[id].inSweep) return;
     w.grid.Remove(id, w.slots);
-    w.info[id].inSweep = false;
+    w.watch[id].inSweep = false;
     if (w.outside[id] != kListed) {
         w.outside[id] = kListed;
         auto it = std::find(w.outsideList.begin(), w.outsideList.end(), id);
@@ -412,7 +412,7 @@ void MergeAxis(World2D& w, std::vector<Endpoint>& list, std::vector<uint32_t>& p
 void RefreshGrid(World2D& w) {
     for (uint32_t id : w.staleList) {
         w.gridStale[id] = 0;
-        if (w.info[id].inSweep) w.grid.Move(id, w.boxes[id], w.slots);
+        if (w.watch[id].inSweep) w.grid.Move(id, w.boxes[id], w.slots);
     }
     w.staleList.clear();
 }
@@ -705,7 +705,7 @@ void Physics2D::Unregister(BoxCollider2D* c) {
     // Pairs left here belong to a collider destroyed without its OnDestroy (never awoken, or
     // torn down with its object): dropped without callbacks.
     for (uint32_t q : w.partners[id]) w.partners[q].erase_one(id);
-    const bool listed = (w.info[id].inSweep && w.outside[id] == kListed) || w.leaving[id] != 0;
+    const bool listed = (w.watch[id].inSweep && w.outside[id] == kListed) || w.leaving[id] != 0;
     LeaveSweep(w, id);
     w.watch[id] = Watch{};
     w.info[id] = PairInfo{};
@@ -730,7 +730,7 @@ void Physics2D::Disabled(BoxCollider2D* c) {
     uint32_t id = c->proxy_;
     w.watch[id].enabled = false;
     // Reported at the next pass, while both sides are still alive.
-    if (w.info[id].inSweep || !w.partners[id].empty()) w.watch[id].endPending = true;
+    if (w.watch[id].inSweep || !w.partners[id].empty()) w.watch[id].endPending = true;
 }
 
 void Physics2D::Destroyed(BoxCollider2D* c) {
@@ -822,7 +822,7 @@ void Physics2D::Step() {
         const bool trigger = c.isTrigger;
         const Transform* t = p.transform;
         chain.Learn(t->parent());
-        if (in.inSweep && trigger == Trigger(w.keys[id]) && !p.untracked &&
+        if (p.inSweep && trigger == Trigger(w.keys[id]) && !p.untracked &&
             SameVec(c.size, p.size) && SameVec(c.offset, p.offset) &&
             (p.stamp == now || (t->lastChange() <= p.stamp && chain.lastChange <= p.stamp)))
             continue;
@@ -835,7 +835,7 @@ void Physics2D::Step() {
         p.untracked = !chain.plain || typeid(*t) != typeid(Transform);
         WorldBox wb = ComputeWorldBox(t, chain, c.offset, c.size);
         if (!wb.valid) {
-            if (in.inSweep || !w.partners[id].empty()) {
+            if (p.inSweep || !w.partners[id].empty()) {
                 Debug::LogWarning("BoxCollider2D on '" + c.name() +
                                   "' has a box that is not finite; left out of the pass");
                 EndAllPairs(w, id);
@@ -844,10 +844,10 @@ void Physics2D::Step() {
             continue;
         }
         const Box b = SweepBox(wb);
-        if (!in.inSweep) {
+        if (!p.inSweep) {
             w.boxes[id] = b;
             w.keys[id] = PairKey(in.object, trigger);
-            in.inSweep = true;
+            p.inSweep = true;
             w.grid.Insert(id, b, w.slots);
             w.farMovers.push_back(id);
             w.joinAfter.push_back(id);
@@ -1030,7 +1030,7 @@ void Physics2D::Reset() {
     for (uint32_t id = 0; id < w.watch.size(); ++id) {
         w.partners[id].clear();
         w.watch[id].endPending = false;
-        w.info[id].inSweep = false;
+        w.watch[id].inSweep = false;
     }
     w.ends.clear();
     w.begins.clear();
