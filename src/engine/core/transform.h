@@ -96,10 +96,11 @@ class Transform : public Component {
   private:
     friend class World;
     static inline uint64_t changeCounter_ = 0;
+    // The change stamp and the parent first: a check that nothing moved reads one cache line.
     uint64_t changedAt_ = 0;
+    Transform* parent_ = nullptr;
     float localEulerZ_ = 0;
     Vec3 localScale_ = Vec3::One();
-    Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };
 

@@ -94,8 +94,9 @@ inline uint32_t PosSlot(const Endpoint& e) {
     return (e.id() << 1) | uint32_t(e.isMin());
 }
 
-inline bool SameVec(Vec2 a, Vec2 b) {
-    return a.x == b.x && a.y == b.y;
+// The same bits (so a changed sign of zero counts as a change, which only costs a recompute).
+inline bool SameBits(Vec2 a, Vec2 b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 template <class L>
@@ -799,14 +800,13 @@ void Physics2D::Step() {
         // few entries ahead while this one is checked (a hint; it reads nothing).
         if (id + kAhead < w.watch.size()) {
             // The fields read here sit past the component header, in each object's second
-            // and third cache lines.
+            // cache line.
             const Watch& ahead = w.watch[id + kAhead];
             if (ahead.collider && ahead.transform) {
                 const auto* c = reinterpret_cast<const char*>(ahead.collider);
                 const auto* t = reinterpret_cast<const char*>(ahead.transform);
                 Prefetch(c + 64);
                 Prefetch(t + 64);
-                Prefetch(t + 128);
             }
         }
         Watch& p = w.watch[id];
@@ -823,7 +823,7 @@ void Physics2D::Step() {
         const Transform* t = p.transform;
         chain.Learn(t->parent());
         if (p.inSweep && trigger == Trigger(w.keys[id]) && !p.untracked &&
-            SameVec(c.size, p.size) && SameVec(c.offset, p.offset) &&
+            SameBits(c.size, p.size) && SameBits(c.offset, p.offset) &&
             (p.stamp == now || (t->lastChange() <= p.stamp && chain.lastChange <= p.stamp)))
             continue;
 
