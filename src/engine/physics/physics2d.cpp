@@ -206,8 +206,10 @@ struct World2D {
     std::vector<Endpoint> adding, merged;
     std::vector<QueuedEvent> ends, begins;
 
-    // Events being delivered; walked by index, entries only ever marked done.
-    std::vector<QueuedEvent> delivering;
+    // Events being delivered, the ends then the begins; walked by index, entries only ever
+    // marked done. The one being delivered is delivering[deliverList][deliverPos].
+    std::vector<QueuedEvent> delivering[2];
+    int deliverList = 0;
     size_t deliverPos = 0;
 
     // Pointer.
@@ -640,18 +642,19 @@ void DeliverPointer(const Ref<BoxCollider2D>& target, PointerKind kind) {
 }
 
 void Deliver(World2D& w) {
-    w.delivering.clear();
-    w.delivering.swap(w.ends);
-    w.delivering.insert(w.delivering.end(), w.begins.begin(), w.begins.end());
-    w.ends.clear();
-    w.begins.clear();
-    for (w.deliverPos = 0; w.deliverPos < w.delivering.size(); ++w.deliverPos) {
-        // A copy, as the callbacks may clear `delivering`. Only events after `deliverPos` are
-        // ever marked done (by Destroyed), so this one needs no mark.
-        const QueuedEvent e = w.delivering[w.deliverPos];
-        if (!e.done) DeliverPair(w, e);
+    for (auto& list : w.delivering) list.clear();
+    w.delivering[0].swap(w.ends);
+    w.delivering[1].swap(w.begins);
+    for (w.deliverList = 0; w.deliverList < 2; ++w.deliverList) {
+        for (w.deliverPos = 0; w.deliverPos < w.delivering[w.deliverList].size(); ++w.deliverPos) {
+            // A copy, as the callbacks may clear `delivering`. Only events after the current
+            // one are ever marked done (by Destroyed), so this one needs no mark.
+            const QueuedEvent e = w.delivering[w.deliverList][w.deliverPos];
+            if (!e.done) DeliverPair(w, e);
+        }
     }
-    w.delivering.clear();
+    for (auto& list : w.delivering) list.clear();
+    w.deliverList = 0;
     w.deliverPos = 0;
 }
 
@@ -754,15 +757,18 @@ void Physics2D::Destroyed(BoxCollider2D* c) {
     // Events of a pass being delivered right now that involve this collider: a queued end is
     // delivered now; a queued begin never reached the listeners, so it and its end are dropped.
     std::vector<ObjectId> cancelled;
-    for (size_t i = w.deliverPos + 1; i < w.delivering.size(); ++i) {
-        QueuedEvent& e = w.delivering[i];
-        if (e.done || (e.a != self && e.b != self)) continue;
-        e.done = true;
-        Other other = e.a == self ? Other{e.b, e.pb} : Other{e.a, e.pa};
-        if (e.begin)
-            cancelled.push_back(other.id);
-        else
-            endWith.push_back(other);
+    for (int list = w.deliverList; list < 2; ++list) {
+        std::vector<QueuedEvent>& events = w.delivering[list];
+        for (size_t i = list == w.deliverList ? w.deliverPos + 1 : 0; i < events.size(); ++i) {
+            QueuedEvent& e = events[i];
+            if (e.done || (e.a != self && e.b != self)) continue;
+            e.done = true;
+            Other other = e.a == self ? Other{e.b, e.pb} : Other{e.a, e.pa};
+            if (e.begin)
+                cancelled.push_back(other.id);
+            else
+                endWith.push_back(other);
+        }
     }
     for (uint32_t q : partners) {
         ObjectId other = w.info[q].self;
@@ -1034,7 +1040,8 @@ void Physics2D::Reset() {
     }
     w.ends.clear();
     w.begins.clear();
-    w.delivering.clear();
+    for (auto& list : w.delivering) list.clear();
+    w.deliverList = 0;
     w.deliverPos = 0;
     w.pressed = nullptr;
     w.hovered = nullptr;
