@@ -146,13 +146,7 @@ class ContactGrid {
 
     /// Files `id` with box `b`; `slots[id]` records where.
     void Insert(uint32_t id, const Box& b, std::vector<Slot>& slots) {
-        Slot s;
-        s.bucket = BucketOf(b);
-        if (s.bucket != kLoose)
-            maxExtent_ = std::max(maxExtent_, std::max(b.c[2] - b.c[0], b.c[3] - b.c[1]));
-        s.index = buckets_[s.bucket].Push(b, id);
-        slots[id] = s;
-        ++count_;
+        InsertIn(BucketOf(b), id, b, slots);
     }
 
     /// Takes `id` out; the box moved into its place gets its new index in `slots`.
@@ -167,11 +161,13 @@ class ContactGrid {
     void Move(uint32_t id, const Box& b, std::vector<Slot>& slots) {
         const uint32_t bucket = BucketOf(b);
         if (bucket == slots[id].bucket && bucket != kLoose) {
+            // It may have grown where it is: lookups must reach that far.
+            maxExtent_ = std::max(maxExtent_, std::max(b.c[2] - b.c[0], b.c[3] - b.c[1]));
             buckets_[bucket].Set(slots[id].index, b, id);
             return;
         }
         Remove(id, slots);
-        Insert(id, b, slots);
+        InsertIn(bucket, id, b, slots);
     }
 
     /// Whether the box filed at `s` sits in the list that every lookup walks.
@@ -211,6 +207,16 @@ class ContactGrid {
     }
 
   private:
+    void InsertIn(uint32_t bucket, uint32_t id, const Box& b, std::vector<Slot>& slots) {
+        Slot s;
+        s.bucket = bucket;
+        if (bucket != kLoose)
+            maxExtent_ = std::max(maxExtent_, std::max(b.c[2] - b.c[0], b.c[3] - b.c[1]));
+        s.index = buckets_[bucket].Push(b, id);
+        slots[id] = s;
+        ++count_;
+    }
+
     static constexpr uint32_t kSide = 64;  // buckets per axis (a power of two)
     static constexpr uint32_t kMask = kSide - 1;
     static constexpr uint32_t kLoose = kSide * kSide;  // the last bucket

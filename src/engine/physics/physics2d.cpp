@@ -1,18 +1,21 @@
 // The trigger pass and pointer picking.
 //
 // Broad phase, two ways, each where it is cheap. Every collider in the pass keeps the list of
-// colliders it overlaps, and its box sits in a uniform grid (contact_grid.h) and, as a min and a
-// (slop-shrunk) max endpoint per axis, in two lists kept sorted on x and on y.
-//   - A box that moved a little is re-sorted in the lists by insertion sort, and pairs begin or
-//     end at the swaps: two boxes can only start or stop overlapping when a min endpoint of one
-//     passes a max endpoint of the other, and the sort swaps every such pair once. A swap that
-//     opens an overlap on its axis adds the pair if the boxes now overlap on both, one that
-//     closes it removes the pair. This costs the swaps, however many pairs the box has, which
-//     wins for small steps among many overlaps.
+// colliders it overlaps (partner_list.h), and its box sits in a uniform grid (contact_grid.h)
+// and, as a min and a (slop-shrunk) max endpoint per axis, in two lists kept sorted on x and on
+// y, which also know where each endpoint sits.
+//   - A box that moved a little gets new keys for its endpoints in place and is re-sorted by
+//     insertion sort, and pairs begin or end at the swaps: two boxes can only start or stop
+//     overlapping when a min endpoint of one passes a max endpoint of the other, and the sort
+//     swaps every such pair once. A swap that opens an overlap on its axis adds the pair if the
+//     boxes now overlap on both, one that closes it removes the pair. This costs the swaps,
+//     however many pairs the box has, which wins for small steps among many overlaps.
 //   - A box that moved far (the swaps would be many), was just enabled or flipped its trigger
-//     flag leaves the lists, looks up the boxes near its new place in the grid and compares
-//     what it overlaps with its list: new partners begin, missing ones end. Its endpoints are
-//     merged back afterwards.
+//     flag looks up the boxes near its new place in the grid and compares what it overlaps with
+//     its list: new partners begin, missing ones end. A box that moved far leaves the lists and
+//     stays out while it goes on moving far (a floor of tiles flying in is taken out and put
+//     back once, not every pass); once it stands still or slows down, it goes back in where it
+//     was at the last pass, and the sort takes it on from there.
 // Unchanged colliders cost a check of their change stamp: no pair of two of them can change.
 // Each pass:
 //   1. colliders disabled (or gone bad) since the last pass end all their pairs and leave;
@@ -20,16 +23,18 @@
 //      was set since its box was computed, or its size, offset or trigger flag differs) gets its
 //      box recomputed, and if it really changed, becomes a near or a far mover (a near mover's
 //      grid entry is brought up to date only when a lookup needs it);
-//   2. the lists drop what left, the near movers are sorted in, then each far mover updates its
-//      pairs from the grid (both lists of a pair at once, so a pair of two far movers is
-//      settled by the first) and is merged back into the lists;
+//   2. the lists drop what left, take back what stopped moving far, the near movers are sorted,
+//      then each far mover updates its pairs from the grid (both lists of a pair at once, so a
+//      pair of two far movers is settled by the first); colliders new to the pass are merged in;
 //   3. the queued events are delivered, ends first. Callbacks may enable, disable or destroy
-//      colliders: the queue is walked by index and every collider is re-resolved by handle.
+//      colliders: the queue is walked by index and every collider is re-resolved by handle;
+//      what each collider's object has listening is kept until something changes who listens.
 // Nothing here allocates once the lists have grown to the scene's size.
 #include "engine/physics/physics2d.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <typeinfo>
@@ -316,30 +321,42 @@ void RemovePair(World2D& w, uint32_t a, uint32_t b) {
     QueueEvent(w.ends, w, a, b, false);
 }
 
-// Re-sorts one axis after the near movers' boxes changed, adding and removing pairs at the
-// swaps that open or close an overlap on this axis (see the top of the file).
-template <bool kX>
-void SortAxis(World2D& w, std::vector<Endpoint>& list, std::vector<uint32_t>& pos) {
-    constexpr int axis = kX ? 0 : 1;
-    // New keys for the near movers' endpoints, in place; the sort starts at the first one that
-    // changed (everything before it is as sorted as it was).
-    const size_t n = list.size();
-    size_t start = n, last = 0;
+// The places in one sorted list whose keys changed: from `start` to `last` (none when start
+// is past the end).
+struct Changed {
+    size_t start = SIZE_MAX, last = 0;
+    void Add(size_t at) {
+        start = std::min(start, at);
+        last = std::max(last, at);
+    }
+};
+
+// One endpoint's new key, in place.
+inline void Rekey(std::vector<Endpoint>& list, uint32_t at, uint64_t key, Changed& changed) {
+    if (list[at].key == key) return;
+    list[at].key = key;
+    changed.Add(at);
+}
+
+// New keys for the near movers' endpoints on both axes, in place.
+void RekeyNearMovers(World2D& w, Changed& cx, Changed& cy) {
     for (uint32_t id : w.nearMovers) {
         const Box& b = w.boxes[id];
-        const uint32_t atMin = pos[2 * id + 1], atMax = pos[2 * id];
-        const uint64_t keyMin = Key(b.c[axis], true, id), keyMax = Key(b.c[axis + 2], false, id);
-        if (list[atMin].key != keyMin) {
-            list[atMin].key = keyMin;
-            start = std::min<size_t>(start, atMin);
-            last = std::max<size_t>(last, atMin);
-        }
-        if (list[atMax].key != keyMax) {
-            list[atMax].key = keyMax;
-            start = std::min<size_t>(start, atMax);
-            last = std::max<size_t>(last, atMax);
-        }
+        Rekey(w.xs, w.posX[2 * id + 1], Key(b.c[0], true, id), cx);
+        Rekey(w.xs, w.posX[2 * id], Key(b.c[2], false, id), cx);
+        Rekey(w.ys, w.posY[2 * id + 1], Key(b.c[1], true, id), cy);
+        Rekey(w.ys, w.posY[2 * id], Key(b.c[3], false, id), cy);
     }
+}
+
+// Re-sorts one axis after the near movers got new keys, adding and removing pairs at the swaps
+// that open or close an overlap on this axis (see the top of the file). The sort starts at the
+// first new key (everything before it is as sorted as it was).
+template <bool kX>
+void SortAxis(World2D& w, std::vector<Endpoint>& list, std::vector<uint32_t>& pos,
+              Changed changed) {
+    const size_t n = list.size();
+    const size_t start = changed.start, last = changed.last;
     const size_t first = std::max<size_t>(start, 1);
     uint64_t previousKey = first < n ? list[first - 1].key : 0;
     for (size_t i = first; i < n; ++i) {
@@ -911,8 +928,10 @@ void Physics2D::Step() {
     MergeAxis(w, w.xs, w.posX, w.joinBefore, w.previous, 0);
     MergeAxis(w, w.ys, w.posY, w.joinBefore, w.previous, 1);
     if (!w.nearMovers.empty()) {
-        SortAxis<true>(w, w.xs, w.posX);
-        SortAxis<false>(w, w.ys, w.posY);
+        Changed cx, cy;
+        RekeyNearMovers(w, cx, cy);
+        SortAxis<true>(w, w.xs, w.posX, cx);
+        SortAxis<false>(w, w.ys, w.posY, cy);
         for (uint32_t id : w.nearMovers) w.previous[id] = w.boxes[id];
     }
     if (!w.farMovers.empty()) {

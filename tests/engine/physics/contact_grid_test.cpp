@@ -64,6 +64,20 @@ TEST(ContactGridTest, EveryInstructionSetFindsWhatThePlainRuleFinds) {
     }
 }
 
+TEST(ContactGridTest, BoxThatGrowsInPlaceIsStillFound) {
+    ContactGrid grid;
+    std::vector<ContactGrid::Slot> slots(2);
+    grid.Insert(0, {{0.1f, 0.1f, 0.3f, 0.3f}}, slots);
+    // Same lower-left corner (same cell), fourteen times wider: it now reaches cells that a
+    // lookup sized for the small box would not look back from.
+    const Box grown{{0.1f, 0.1f, 2.9f, 2.9f}};
+    grid.Move(0, grown, slots);
+    std::vector<uint32_t> out;
+    const Box q{{2.5f, 2.5f, 2.6f, 2.6f}};  // overlaps only the grown part
+    ASSERT_EQ(grid.CollectNear(q, out), 1u);
+    EXPECT_EQ(out[0], 0u);
+}
+
 TEST(ContactGridTest, LookupsFindEveryOverlappingBoxAcrossMovesAndRemovals) {
     std::mt19937 rng(11);
     ContactGrid grid;
