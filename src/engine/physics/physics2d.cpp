@@ -127,6 +127,7 @@ struct Watch {
     uint64_t stamp = 0;
     Vec2 size, offset;
     bool untracked = false;   // under a RectTransform: recomputed every pass
+    bool rectSelf = false;    // its own transform is not a plain Transform
     bool enabled = false;     // between OnEnable and OnDisable
     bool endPending = false;  // disabled since the last pass
     bool inSweep = false;     // in the grid, and in the lists or to be merged into them
@@ -742,6 +743,7 @@ void Physics2D::Enabled(BoxCollider2D* c) {
     Watch& p = w.watch[c->proxy_];
     p.enabled = true;
     p.transform = c->transform();
+    p.rectSelf = p.transform && typeid(*p.transform) != typeid(Transform);
     w.info[c->proxy_].object = c->gameObject();
     w.keys[c->proxy_] = PairKey(c->gameObject(), (w.keys[c->proxy_] & 1u) != 0);
 }
@@ -855,7 +857,7 @@ void Physics2D::Step() {
         p.offset = c.offset;
         // A RectTransform's anchors and size are plain fields the change stamps do not follow:
         // a box under one is recomputed every pass.
-        p.untracked = !chain.plain || typeid(*t) != typeid(Transform);
+        p.untracked = !chain.plain || p.rectSelf;
         WorldBox wb = ComputeWorldBox(t, chain, c.offset, c.size);
         if (!wb.valid) {
             if (p.inSweep || !w.partners[id].empty()) {
