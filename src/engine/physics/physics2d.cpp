@@ -153,11 +153,13 @@ inline bool Pairable(uint32_t a, uint32_t b) {
     return ((a ^ b) >> 1) != 0 && ((a | b) & 1u) != 0;
 }
 
-// Per collider, what delivering an event to it needs; good while Object::StateStamp() is
-// `stamp` and the collider is still `self` (see Know).
+// Per collider, what delivering an event to it needs. `self` and `creation` are the
+// collider's own (null once it is gone); the rest holds while Object::StateStamp() is `stamp`
+// (see Know).
 struct Hearing {
-    uint64_t stamp = 0;
     ObjectId self;
+    uint64_t creation = 0;
+    uint64_t stamp = 0;
     BoxCollider2D* collider = nullptr;  // null: gone
     TriggerListener* only = nullptr;    // the listening listener, when there is one
     uint32_t listening = 0;             // listening listeners, counted up to 2
@@ -169,9 +171,9 @@ struct Proxy {
     ListenerCache<PointerListener> pointerListeners;
 };
 
-// A pair event; `a` (proxy `pa`) is the earlier-created collider and hears it first.
+// A pair event between two proxies. No proxy is given to another collider while a pass runs
+// (see Physics2D::Unregister), so the proxies name the colliders until it is delivered.
 struct QueuedEvent {
-    ObjectId a, b;
     uint32_t pa = 0, pb = 0;
     bool begin = false;
     bool done = false;
@@ -201,6 +203,7 @@ struct World2D {
     std::vector<uint32_t> posX, posY;
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> freeAfterCompaction;  // slots whose endpoints are still listed
+    std::vector<uint32_t> freeAfterPass;        // slots freed while a pass ran
     bool anyLeaving = false;
     uint64_t nextCreation = 1;
     uint32_t markEpoch = 0;
@@ -246,9 +249,8 @@ bool HasPartner(const World2D& w, uint32_t a, uint32_t b) {
 }
 
 // Queues a pair event; the earlier-created collider hears it first.
-void QueueEvent(std::vector<QueuedEvent>& q, const World2D& w, uint32_t a, uint32_t b, bool begin) {
-    if (w.info[b].creation < w.info[a].creation) std::swap(a, b);
-    q.push_back({w.info[a].self, w.info[b].self, a, b, begin, false});
+void QueueEvent(std::vector<QueuedEvent>& q, uint32_t a, uint32_t b, bool begin) {
+    q.push_back({a, b, begin, false});
 }
 
 // Ends every pair of the proxy, queueing the ends.
@@ -256,7 +258,7 @@ void EndAllPairs(World2D& w, uint32_t id) {
     auto& mine = w.partners[id];
     for (uint32_t q : mine) {
         w.partners[q].erase_one(id);
-        QueueEvent(w.ends, w, id, q, false);
+        QueueEvent(w.ends, id, q, false);
     }
     mine.clear();
 }
@@ -313,13 +315,13 @@ void Compact(World2D& w) {
 void AddPair(World2D& w, uint32_t a, uint32_t b) {
     w.partners[a].push_back(b);
     w.partners[b].push_back(a);
-    QueueEvent(w.begins, w, a, b, true);
+    QueueEvent(w.begins, a, b, true);
 }
 
 void RemovePair(World2D& w, uint32_t a, uint32_t b) {
     w.partners[a].erase_one(b);
     w.partners[b].erase_one(a);
-    QueueEvent(w.ends, w, a, b, false);
+    QueueEvent(w.ends, a, b, false);
 }
 
 // The places in one sorted list whose keys changed: from `start` to `last` (none when start
@@ -481,7 +483,7 @@ void UpdateContacts(World2D& w, uint32_t a) {
     for (uint32_t q : mine) {
         if (marks[q] == mark) {
             w.partners[q].erase_one(a);
-            QueueEvent(w.ends, w, a, q, false);
+            QueueEvent(w.ends, a, q, false);
         } else {
             mine.data()[kept++] = q;
         }
@@ -490,7 +492,7 @@ void UpdateContacts(World2D& w, uint32_t a) {
     for (uint32_t q : w.begun) {
         mine.push_back(q);
         w.partners[q].push_back(a);
-        QueueEvent(w.begins, w, a, q, true);
+        QueueEvent(w.begins, a, q, true);
     }
 }
 
@@ -548,10 +550,9 @@ struct ListenerSnapshot {
 // What delivery needs of a collider, worked out once and kept while nothing that could change
 // it has happened (see Object::StateStamp): the collider, if alive, and who on its object
 // listens.
-void Know(World2D& w, Hearing& h, uint32_t proxy, ObjectId self, uint64_t now) {
+void Know(World2D& w, Hearing& h, uint32_t proxy, uint64_t now) {
     h.stamp = now;
-    h.self = self;
-    h.collider = static_cast<BoxCollider2D*>(ObjectTable::Get(self));
+    h.collider = static_cast<BoxCollider2D*>(ObjectTable::Get(h.self));
     h.only = nullptr;
     h.listening = 0;
     const GameObject* go = w.info[proxy].object;
@@ -563,9 +564,9 @@ void Know(World2D& w, Hearing& h, uint32_t proxy, ObjectId self, uint64_t now) {
     }
 }
 
-inline const Hearing& Heard(World2D& w, uint32_t proxy, ObjectId self, uint64_t now) {
+inline const Hearing& Heard(World2D& w, uint32_t proxy, uint64_t now) {
     Hearing& h = w.hearing[proxy];
-    if (h.stamp != now || !(h.self == self)) Know(w, h, proxy, self, now);
+    if (h.stamp != now) Know(w, h, proxy, now);
     return h;
 }
 
@@ -601,30 +602,34 @@ inline void Hear(World2D& w, const Hearing& h, ObjectId self, uint32_t proxy, Bo
     }
 }
 
-// `self` (proxy `proxy`) hears a begin or end with `other`, if both are still alive.
-void DeliverTrigger(World2D& w, ObjectId self, uint32_t proxy, ObjectId other, uint32_t otherProxy,
-                    bool begin) {
+// Proxy `proxy` hears a begin or end with `otherProxy`, if both colliders are still alive.
+void DeliverTrigger(World2D& w, uint32_t proxy, uint32_t otherProxy, bool begin) {
     const uint64_t now = Object::StateStamp();
-    BoxCollider2D* o = Heard(w, otherProxy, other, now).collider;
-    const Hearing& h = Heard(w, proxy, self, now);
-    if (o && h.collider) Hear(w, h, self, proxy, *o, other, begin);
+    const Hearing& o = Heard(w, otherProxy, now);
+    const Hearing& h = Heard(w, proxy, now);
+    if (o.collider && h.collider) Hear(w, h, h.self, proxy, *o.collider, o.self, begin);
 }
 
 // Both colliders of an event hear it, the earlier-created first, each while both are alive.
 void DeliverPair(World2D& w, const QueuedEvent& e) {
     uint64_t now = Object::StateStamp();
-    const Hearing* ha = &Heard(w, e.pa, e.a, now);
-    const Hearing* hb = &Heard(w, e.pb, e.b, now);
+    uint32_t pa = e.pa, pb = e.pb;
+    const Hearing* ha = &Heard(w, pa, now);
+    const Hearing* hb = &Heard(w, pb, now);
     if (!ha->collider || !hb->collider) return;
-    Hear(w, *ha, e.a, e.pa, *hb->collider, e.b, e.begin);
+    if (hb->creation < ha->creation) {
+        std::swap(pa, pb);
+        std::swap(ha, hb);
+    }
+    Hear(w, *ha, ha->self, pa, *hb->collider, hb->self, e.begin);
     if (Object::StateStamp() != now) {
         // The first callback changed something: look again.
         now = Object::StateStamp();
-        ha = &Heard(w, e.pa, e.a, now);
-        hb = &Heard(w, e.pb, e.b, now);
+        ha = &Heard(w, pa, now);
+        hb = &Heard(w, pb, now);
         if (!ha->collider || !hb->collider) return;
     }
-    Hear(w, *hb, e.b, e.pb, *ha->collider, e.a, e.begin);
+    Hear(w, *hb, hb->self, pb, *ha->collider, ha->self, e.begin);
 }
 
 enum class PointerKind { Down, Up, UpAsButton, Enter, Exit };
@@ -716,6 +721,8 @@ uint32_t Physics2D::Register(BoxCollider2D* c) {
     w.proxies[id] = Proxy{};
     w.partners[id] = PartnerList{};
     w.hearing[id] = Hearing{};
+    w.hearing[id].self = c->id();
+    w.hearing[id].creation = w.info[id].creation;
     c->creationIndex_ = w.info[id].creation;
     return id;
 }
@@ -734,8 +741,10 @@ void Physics2D::Unregister(BoxCollider2D* c) {
     w.keys[id] = PairKey(nullptr, true);
     w.proxies[id] = Proxy{};
     w.partners[id] = PartnerList{};
-    // The slot is reused only once its endpoints are out of the lists.
-    (listed ? w.freeAfterCompaction : w.freeSlots).push_back(id);
+    w.hearing[id] = Hearing{};
+    // The slot is reused only once its endpoints are out of the lists, and not while a pass
+    // runs (its queued events name colliders by slot).
+    (listed ? w.freeAfterCompaction : w.stepping ? w.freeAfterPass : w.freeSlots).push_back(id);
 }
 
 void Physics2D::Enabled(BoxCollider2D* c) {
@@ -759,7 +768,6 @@ void Physics2D::Disabled(BoxCollider2D* c) {
 void Physics2D::Destroyed(BoxCollider2D* c) {
     World2D& w = W();
     const uint32_t id = c->proxy_;
-    const ObjectId self = c->id();
     // Every object is still alive now; after this phase this collider is gone, so its ends are
     // reported at once, with this collider as a live `other`.
     const std::vector<uint32_t> partners(w.partners[id].begin(), w.partners[id].end());
@@ -768,40 +776,31 @@ void Physics2D::Destroyed(BoxCollider2D* c) {
     LeaveSweep(w, id);
     w.watch[id].enabled = false;
     w.watch[id].endPending = false;
-    struct Other {
-        ObjectId id;
-        uint32_t proxy;
-    };
-    std::vector<Other> endWith;
+    // The proxies this collider ends with.
+    std::vector<uint32_t> endWith;
     // Events of a pass being delivered right now that involve this collider: a queued end is
     // delivered now; a queued begin never reached the listeners, so it and its end are dropped.
-    std::vector<ObjectId> cancelled;
+    std::vector<uint32_t> cancelled;
     for (int list = w.deliverList; list < 2; ++list) {
         std::vector<QueuedEvent>& events = w.delivering[list];
         for (size_t i = list == w.deliverList ? w.deliverPos + 1 : 0; i < events.size(); ++i) {
             QueuedEvent& e = events[i];
-            if (e.done || (e.a != self && e.b != self)) continue;
+            if (e.done || (e.pa != id && e.pb != id)) continue;
             e.done = true;
-            Other other = e.a == self ? Other{e.b, e.pb} : Other{e.a, e.pa};
-            if (e.begin)
-                cancelled.push_back(other.id);
-            else
-                endWith.push_back(other);
+            const uint32_t other = e.pa == id ? e.pb : e.pa;
+            (e.begin ? cancelled : endWith).push_back(other);
         }
     }
-    for (uint32_t q : partners) {
-        ObjectId other = w.info[q].self;
-        if (std::find(cancelled.begin(), cancelled.end(), other) == cancelled.end())
-            endWith.push_back({other, q});
-    }
-    for (const Other& other : endWith) {
-        auto* o = static_cast<BoxCollider2D*>(ObjectTable::Get(other.id));
-        if (o && o->creationIndex() < c->creationIndex()) {
-            DeliverTrigger(w, other.id, other.proxy, self, id, false);
-            DeliverTrigger(w, self, id, other.id, other.proxy, false);
+    for (uint32_t q : partners)
+        if (std::find(cancelled.begin(), cancelled.end(), q) == cancelled.end())
+            endWith.push_back(q);
+    for (uint32_t other : endWith) {
+        if (w.hearing[other].creation < w.hearing[id].creation) {
+            DeliverTrigger(w, other, id, false);
+            DeliverTrigger(w, id, other, false);
         } else {
-            DeliverTrigger(w, self, id, other.id, other.proxy, false);
-            DeliverTrigger(w, other.id, other.proxy, self, id, false);
+            DeliverTrigger(w, id, other, false);
+            DeliverTrigger(w, other, id, false);
         }
     }
 }
@@ -813,6 +812,8 @@ void Physics2D::Step() {
         return;
     }
     w.stepping = true;
+    for (uint32_t id : w.freeAfterPass) w.freeSlots.push_back(id);
+    w.freeAfterPass.clear();
     w.nearMovers.clear();
     w.farMovers.clear();
     w.joinBefore.clear();
@@ -1054,6 +1055,8 @@ void Physics2D::Reset() {
     w.anyLeaving = false;
     for (uint32_t id : w.freeAfterCompaction) w.freeSlots.push_back(id);
     w.freeAfterCompaction.clear();
+    for (uint32_t id : w.freeAfterPass) w.freeSlots.push_back(id);
+    w.freeAfterPass.clear();
     for (uint32_t id = 0; id < w.watch.size(); ++id) {
         w.partners[id].clear();
         w.watch[id].endPending = false;

@@ -477,6 +477,28 @@ INSTANTIATE_TEST_SUITE_P(
                     [](eng::GameObject* g) { eng::Destroy(g->GetComponent<Probe>()); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TriggerTest, ColliderMadeInACallbackHearsNothingQueuedForOneDestroyedThere) {
+    BoxCollider2D* a = Box("a", {0, 0, 0});
+    BoxCollider2D* c = Box("c", {20, 0, 0});
+    Physics2D::Step();
+    // c flies in with long strides, onto a.
+    c->transform()->SetLocalPosition({10, 0, 0});
+    Physics2D::Step();
+    c->transform()->SetLocalPosition({0.4f, 0, 0});
+    bool fired = false;
+    a->GetComponent<Probe>()->onEnter = [&](BoxCollider2D&) {
+        if (fired) return;
+        fired = true;
+        eng::DestroyImmediate(c->gameObject());
+        Box("d", {0.4f, 0, 0});
+    };
+    Take();
+    Physics2D::Step();
+    for (const std::string& line : Take()) EXPECT_NE(line.rfind("d ", 0), 0u) << line;
+    Physics2D::Step();
+    EXPECT_THAT(Take(), UnorderedElementsAre("a enter d", "d enter a"));
+}
+
 TEST_F(TriggerTest, ResetForgetsOverlapsAndTestsLiveCollidersAfresh) {
     Box("a", {0, 0, 0});
     Box("b", {0.5f, 0, 0});
