@@ -97,12 +97,11 @@ size_t GatherScalar(const Box& q, const Block* blocks, size_t count, uint32_t* o
 
 }  // namespace
 
-size_t GatherBlocks(const Box& q, const Block* blocks, size_t count, uint32_t* out, size_t n) {
+GatherFn BestGather() {
 #if defined(FRUITSTACK_GRID_X86)
-    if (HasAvx2()) return GatherAvx2(q, blocks, count, out, n);
-    return GatherSse2(q, blocks, count, out, n);
+    return HasAvx2() ? &GatherAvx2 : &GatherSse2;
 #else
-    return GatherScalar(q, blocks, count, out, n);
+    return &GatherScalar;
 #endif
 }
 

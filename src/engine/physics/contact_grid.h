@@ -50,13 +50,15 @@ struct Block {
 };
 
 /// Appends to `out` (from `n` on) the ids of the boxes of `blocks` overlapping `q` and returns
-/// the new count, with the best instructions this processor has. May write up to kGatherSpare
-/// places past the count.
-size_t GatherBlocks(const Box& q, const Block* blocks, size_t count, uint32_t* out, size_t n);
+/// the new count. May write up to kGatherSpare places past the count.
+using GatherFn = size_t (*)(const Box& q, const Block* blocks, size_t count, uint32_t* out,
+                            size_t n);
+/// The GatherFn with the best instructions this processor has.
+GatherFn BestGather();
 
-/// The instruction sets GatherBlocks chooses from.
+/// The instruction sets BestGather chooses from.
 enum class Isa { kScalar, kSse2, kAvx2 };
-/// GatherBlocks with a given instruction set (for tests); false, and nothing written, when this
+/// A GatherFn with a given instruction set (for tests); false, and nothing written, when this
 /// processor or build does not have it.
 bool GatherBlocksWith(Isa isa, const Box& q, const Block* blocks, size_t count, uint32_t* out,
                       size_t& n);
@@ -109,10 +111,8 @@ class Bucket {
 
     /// Appends to `out` (from `n` on) the ids whose boxes overlap `q`; returns the new count.
     /// May write up to kGatherSpare places past the count.
-    size_t Gather(const Box& q, uint32_t* out, size_t n) const {
-        return blocks_.empty()
-                   ? n
-                   : grid_detail::GatherBlocks(q, blocks_.data(), blocks_.size(), out, n);
+    size_t Gather(grid_detail::GatherFn gather, const Box& q, uint32_t* out, size_t n) const {
+        return blocks_.empty() ? n : gather(q, blocks_.data(), blocks_.size(), out, n);
     }
 
   private:
@@ -185,9 +185,9 @@ class ContactGrid {
         for (int y = y0; y <= y1; ++y) {
             const uint32_t row = uint32_t(y & int(kMask)) * kSide;
             for (int x = x0; x <= x1; ++x)
-                n = buckets_[row + uint32_t(x & int(kMask))].Gather(q, dst, n);
+                n = buckets_[row + uint32_t(x & int(kMask))].Gather(gather_, q, dst, n);
         }
-        return buckets_[kLoose].Gather(q, dst, n);
+        return buckets_[kLoose].Gather(gather_, q, dst, n);
     }
 
     /// As CollectNear, for any box, by looking at every filed box.
@@ -195,7 +195,7 @@ class ContactGrid {
         if (out.size() < count_ + kGatherSpare) out.resize(count_ + kGatherSpare);
         uint32_t* dst = out.data();
         size_t n = 0;
-        for (const Bucket& b : buckets_) n = b.Gather(q, dst, n);
+        for (const Bucket& b : buckets_) n = b.Gather(gather_, q, dst, n);
         return n;
     }
 
@@ -248,6 +248,7 @@ class ContactGrid {
     }
 
     std::vector<Bucket> buckets_;  // kSide × kSide cells, then the loose list
+    grid_detail::GatherFn gather_ = grid_detail::BestGather();
     size_t count_ = 0;
     float maxExtent_ = 0;  // of the boxes filed in cells since the last Clear, world units
 };
