@@ -33,6 +33,7 @@
 #include "engine/physics/physics2d.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -179,6 +180,36 @@ struct QueuedEvent {
     bool done = false;
 };
 
+// The places in one sorted list whose keys changed this pass, one bit each.
+class Changed {
+  public:
+    void Reset(size_t n) {
+        bits_.assign(n / 64 + 1, 0);
+        any_ = false;
+    }
+    void Add(size_t at) {
+        bits_[at >> 6] |= uint64_t(1) << (at & 63);
+        any_ = true;
+    }
+    bool any() const { return any_; }
+    bool Has(size_t at) const { return (bits_[at >> 6] >> (at & 63)) & 1u; }
+    /// The first changed place from `from` on, or `n` when there is none (n: the list's size).
+    size_t Next(size_t from, size_t n) const {
+        size_t word = from >> 6;
+        if (word >= bits_.size()) return n;
+        uint64_t m = bits_[word] & (~uint64_t(0) << (from & 63));
+        while (m == 0) {
+            if (++word >= bits_.size()) return n;
+            m = bits_[word];
+        }
+        return std::min(n, (word << 6) + size_t(std::countr_zero(m)));
+    }
+
+  private:
+    std::vector<uint64_t> bits_;
+    bool any_ = false;
+};
+
 struct World2D {
     // Indexed by proxy id.
     std::vector<Watch> watch;
@@ -201,6 +232,7 @@ struct World2D {
     std::vector<Endpoint> xs, ys;
     // Where each endpoint sits in `xs` and `ys`, at 2 × proxy (max) and 2 × proxy + 1 (min).
     std::vector<uint32_t> posX, posY;
+    Changed changedX, changedY;  // near movers' new keys, per pass
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> freeAfterCompaction;  // slots whose endpoints are still listed
     std::vector<uint32_t> freeAfterPass;        // slots freed while a pass ran
@@ -324,16 +356,6 @@ void RemovePair(World2D& w, uint32_t a, uint32_t b) {
     QueueEvent(w.ends, a, b, false);
 }
 
-// The places in one sorted list whose keys changed: from `start` to `last` (none when start
-// is past the end).
-struct Changed {
-    size_t start = SIZE_MAX, last = 0;
-    void Add(size_t at) {
-        start = std::min(start, at);
-        last = std::max(last, at);
-    }
-};
-
 // One endpoint's new key, in place.
 inline void Rekey(std::vector<Endpoint>& list, uint32_t at, uint64_t key, Changed& changed) {
     if (list[at].key == key) return;
@@ -341,36 +363,49 @@ inline void Rekey(std::vector<Endpoint>& list, uint32_t at, uint64_t key, Change
     changed.Add(at);
 }
 
-// New keys for the near movers' endpoints on both axes, in place.
+// New keys for the near movers' endpoints, in place, on the axes where they moved (the listed
+// keys are those of the box at the last pass).
 void RekeyNearMovers(World2D& w, Changed& cx, Changed& cy) {
+    cx.Reset(w.xs.size());
+    cy.Reset(w.ys.size());
     for (uint32_t id : w.nearMovers) {
         const Box& b = w.boxes[id];
-        Rekey(w.xs, w.posX[2 * id + 1], Key(b.c[0], true, id), cx);
-        Rekey(w.xs, w.posX[2 * id], Key(b.c[2], false, id), cx);
-        Rekey(w.ys, w.posY[2 * id + 1], Key(b.c[1], true, id), cy);
-        Rekey(w.ys, w.posY[2 * id], Key(b.c[3], false, id), cy);
+        const Box& was = w.previous[id];
+        if (b.c[0] != was.c[0] || b.c[2] != was.c[2]) {
+            Rekey(w.xs, w.posX[2 * id + 1], Key(b.c[0], true, id), cx);
+            Rekey(w.xs, w.posX[2 * id], Key(b.c[2], false, id), cx);
+        }
+        if (b.c[1] != was.c[1] || b.c[3] != was.c[3]) {
+            Rekey(w.ys, w.posY[2 * id + 1], Key(b.c[1], true, id), cy);
+            Rekey(w.ys, w.posY[2 * id], Key(b.c[3], false, id), cy);
+        }
     }
 }
 
 // Re-sorts one axis after the near movers got new keys, adding and removing pairs at the swaps
-// that open or close an overlap on this axis (see the top of the file). The sort starts at the
-// first new key (everything before it is as sorted as it was).
+// that open or close an overlap on this axis (see the top of the file). Endpoints whose keys
+// did not change keep their order among themselves, so from one of them in place the walk goes
+// straight on to the next new key.
 template <bool kX>
 void SortAxis(World2D& w, std::vector<Endpoint>& list, std::vector<uint32_t>& pos,
-              Changed changed) {
+              const Changed& changed) {
     const size_t n = list.size();
-    const size_t start = changed.start, last = changed.last;
-    const size_t first = std::max<size_t>(start, 1);
-    uint64_t previousKey = first < n ? list[first - 1].key : 0;
-    for (size_t i = first; i < n; ++i) {
+    if (!changed.any()) return;
+    size_t i = std::max<size_t>(changed.Next(0, n), 1);
+    uint64_t previousKey = i < n ? list[i - 1].key : 0;  // the largest key before place i
+    while (i < n) {
         const Endpoint e = list[i];
-        // Most endpoints are already in place: one comparison with the key before, kept in a
-        // register, and nothing written.
-        const bool inPlace = previousKey <= e.key;
-        previousKey = std::max(previousKey, e.key);
-        if (inPlace) {
-            // Past the last new key, everything from an endpoint in place on is in place.
-            if (i > last) break;
+        if (previousKey <= e.key) {
+            previousKey = e.key;
+            if (!changed.Has(i)) {
+                // So is every unchanged endpoint up to the next new key.
+                const size_t next = changed.Next(i + 1, n);
+                if (next >= n) break;
+                if (next > i + 1) previousKey = list[next - 1].key;
+                i = next;
+                continue;
+            }
+            ++i;
             continue;
         }
         size_t j = i;
@@ -393,6 +428,7 @@ void SortAxis(World2D& w, std::vector<Endpoint>& list, std::vector<uint32_t>& po
         }
         list[j] = e;
         pos[PosSlot(e)] = uint32_t(j);
+        ++i;
     }
 }
 
@@ -931,10 +967,9 @@ void Physics2D::Step() {
     MergeAxis(w, w.xs, w.posX, w.joinBefore, w.previous, 0);
     MergeAxis(w, w.ys, w.posY, w.joinBefore, w.previous, 1);
     if (!w.nearMovers.empty()) {
-        Changed cx, cy;
-        RekeyNearMovers(w, cx, cy);
-        SortAxis<true>(w, w.xs, w.posX, cx);
-        SortAxis<false>(w, w.ys, w.posY, cy);
+        RekeyNearMovers(w, w.changedX, w.changedY);
+        SortAxis<true>(w, w.xs, w.posX, w.changedX);
+        SortAxis<false>(w, w.ys, w.posY, w.changedY);
         for (uint32_t id : w.nearMovers) w.previous[id] = w.boxes[id];
     }
     if (!w.farMovers.empty()) {

@@ -561,6 +561,12 @@ TEST_F(TriggerTest, BroadPhaseMatchesBruteForce) {
                     p = {p.x > 6 ? -6 : p.x + 1.5f, p.y, 0};
                 else
                     p = {p.x + step(rng), p.y + step(rng), 0};
+            } else if (i % 23 == 6) {
+                // Growing and shrinking on its right side only (its left edge stays put).
+                const float d = pass % 10 < 5 ? 0.1f : -0.1f;
+                c->size.x += d;
+                c->offset.x += d / 2;
+                continue;
             } else if (i % 17 == 4 && pass % 9 == 8) {
                 p = {pos(rng), pos(rng), 0};  // a jump across the board
             } else {
