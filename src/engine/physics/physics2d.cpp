@@ -72,7 +72,7 @@ Box SweepBox(const WorldBox& wb) {
 
 // A box that moved more than this (world units) on some edge since the last pass is looked up
 // in the grid instead of being sorted in. Measured on stacked floors of 1.1–1.2 unit tiles:
-// below it the swaps of one box cost less than a lookup and the list merge.
+// below it the swaps of one box cost less than a lookup (0.3 and 0.8 measured slower).
 constexpr float kFarMove = 0.5f;
 
 // One endpoint in a sorted list, as one integer key: the value (as bits that sort like the
