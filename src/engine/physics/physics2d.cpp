@@ -237,6 +237,7 @@ struct World2D {
     std::vector<uint32_t> freeAfterCompaction;  // slots whose endpoints are still listed
     std::vector<uint32_t> freeAfterPass;        // slots freed while a pass ran
     bool anyLeaving = false;
+    size_t live = 0;  // registered colliders
     uint64_t nextCreation = 1;
     uint32_t markEpoch = 0;
     bool stepping = false;
@@ -736,10 +737,34 @@ void EnsureSize(World2D& w, size_t n) {
     w.slots.resize(n);
 }
 
+// Every collider is gone (a scene was unloaded, say): the slots start again from 0, so that the
+// next colliders are numbered in the order they are made. Slots handed out again in the order
+// they were freed would scatter what one pass reads in order over the per-collider tables.
+void StartAfresh(World2D& w) {
+    for (auto* v : {&w.keys, &w.marks, &w.freeSlots, &w.freeAfterCompaction, &w.freeAfterPass,
+                    &w.staleList, &w.posX, &w.posY, &w.outsideList})
+        v->clear();
+    for (auto* v : {&w.leaving, &w.outside, &w.gridStale}) v->clear();
+    w.watch.clear();
+    w.info.clear();
+    w.proxies.clear();
+    w.partners.clear();
+    w.hearing.clear();
+    w.boxes.clear();
+    w.previous.clear();
+    w.slots.clear();
+    w.xs.clear();
+    w.ys.clear();
+    w.grid.Clear();
+    w.anyLeaving = false;
+}
+
 }  // namespace
 
 uint32_t Physics2D::Register(BoxCollider2D* c) {
     World2D& w = W();
+    if (w.live == 0 && !w.watch.empty() && !w.stepping) StartAfresh(w);
+    ++w.live;
     uint32_t id;
     if (!w.freeSlots.empty()) {
         id = w.freeSlots.back();
@@ -767,6 +792,7 @@ void Physics2D::Unregister(BoxCollider2D* c) {
     World2D& w = W();
     uint32_t id = c->proxy_;
     if (id >= w.watch.size() || w.watch[id].collider != c) return;
+    --w.live;
     // Pairs left here belong to a collider destroyed without its OnDestroy (never awoken, or
     // torn down with its object): dropped without callbacks.
     for (uint32_t q : w.partners[id]) w.partners[q].erase_one(id);
