@@ -43,6 +43,10 @@ struct Affine {
     Affine Then(Vec3 localPosition, Vec3 localScale) const {
         return {Vec3::Scale(scale, localScale), Vec3::Scale(scale, localPosition) + offset};
     }
+    /// The box of `size` centred at `centre` (local units of the last transform on the chain).
+    WorldBox BoxOf(Vec2 centre, Vec2 size) const {
+        return BoxAround(Vec3::Scale(scale, Vec3{centre.x, centre.y, 0}) + offset, scale, size);
+    }
 };
 
 /// The chain from `t` to the root without rotation, folded; false when some transform on it is
@@ -66,9 +70,7 @@ inline bool FoldChain(const Transform* t, Affine& out) {
 inline WorldBox ComputeWorldBox(const Transform* t, Vec2 offset, Vec2 size) {
     if (!t) return {};
     Affine a;
-    if (FoldChain(t, a))
-        return BoxAround(Vec3::Scale(a.scale, Vec3{offset.x, offset.y, 0}) + a.offset, a.scale,
-                         size);
+    if (FoldChain(t, a)) return a.BoxOf(offset, size);
     // Rotated somewhere: the full pose (rotation moves the offset, the box stays upright).
     Pose2D pose = t->WorldPose();
     return BoxAround(pose.Apply(Vec3{offset.x, offset.y, 0}), pose.scale, size);
@@ -106,8 +108,7 @@ struct ChainMemo {
 /// walking the chain again.
 inline WorldBox ComputeWorldBox(const Transform* t, const ChainMemo& m, Vec2 offset, Vec2 size) {
     if (!m.simple || t->localEulerZ() != 0) return ComputeWorldBox(t, offset, size);
-    const Affine a = m.chain.Then(t->localPosition(), t->localScale());
-    return BoxAround(Vec3::Scale(a.scale, Vec3{offset.x, offset.y, 0}) + a.offset, a.scale, size);
+    return m.chain.Then(t->localPosition(), t->localScale()).BoxOf(offset, size);
 }
 
 }  // namespace eng::physics_detail

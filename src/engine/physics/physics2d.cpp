@@ -137,8 +137,6 @@ struct Watch {
 // Per collider, what neighbour lookups and queued events read.
 struct PairInfo {
     const GameObject* object = nullptr;
-    ObjectId self;
-    uint64_t creation = 0;
 };
 
 // What decides whether two colliders may pair: their object (its slot in the object table,
@@ -741,21 +739,29 @@ void EnsureSize(World2D& w, size_t n) {
 // next colliders are numbered in the order they are made. Slots handed out again in the order
 // they were freed would scatter what one pass reads in order over the per-collider tables.
 void StartAfresh(World2D& w) {
-    for (auto* v : {&w.keys, &w.marks, &w.freeSlots, &w.freeAfterCompaction, &w.freeAfterPass,
-                    &w.staleList, &w.posX, &w.posY, &w.outsideList})
-        v->clear();
-    for (auto* v : {&w.leaving, &w.outside, &w.gridStale}) v->clear();
     w.watch.clear();
     w.info.clear();
     w.proxies.clear();
     w.partners.clear();
     w.hearing.clear();
+    w.keys.clear();
+    w.marks.clear();
     w.boxes.clear();
     w.previous.clear();
+    w.leaving.clear();
+    w.outside.clear();
+    w.gridStale.clear();
     w.slots.clear();
+    w.posX.clear();
+    w.posY.clear();
     w.xs.clear();
     w.ys.clear();
     w.grid.Clear();
+    w.staleList.clear();
+    w.outsideList.clear();
+    w.freeSlots.clear();
+    w.freeAfterCompaction.clear();
+    w.freeAfterPass.clear();
     w.anyLeaving = false;
 }
 
@@ -777,14 +783,13 @@ uint32_t Physics2D::Register(BoxCollider2D* c) {
     w.watch[id].collider = c;
     w.info[id] = PairInfo{};
     w.keys[id] = PairKey(nullptr, true);
-    w.info[id].self = c->id();
-    w.info[id].creation = w.nextCreation++;
+
     w.proxies[id] = Proxy{};
     w.partners[id] = PartnerList{};
     w.hearing[id] = Hearing{};
     w.hearing[id].self = c->id();
-    w.hearing[id].creation = w.info[id].creation;
-    c->creationIndex_ = w.info[id].creation;
+    w.hearing[id].creation = w.nextCreation++;
+    c->creationIndex_ = w.hearing[id].creation;
     return id;
 }
 
@@ -1022,7 +1027,7 @@ BoxCollider2D* Physics2D::OverlapPoint(Vec2 world) {
         if (!b.valid || world.x < b.minX || world.x > b.maxX || world.y < b.minY ||
             world.y > b.maxY)
             continue;
-        const uint64_t creation = w.info[id].creation;
+        const uint64_t creation = w.hearing[id].creation;
         if (!best || b.z < bestZ || (b.z == bestZ && creation > bestCreation)) {
             best = p.collider;
             bestZ = b.z;
