@@ -34,13 +34,18 @@
 #include "meta/tb_ui_view.h"
 #include "meta/win_popup2.h"
 #include "scenes/game/game_scenes.h"
+#include "scenes/game/popup_kit.h"
+#include "scenes/game/popups.h"
 #include "scenes/game/screen_anchored_marker.h"
 #include "scenes/game/sorting_layers.h"
 #include "scenes/game/ui_build.h"
 
 namespace game_scenes {
 
+using game_ui::AddIcon;
+using game_ui::AddPopView;
 using game_ui::At;
+using game_ui::CreateIconButton;
 using game_ui::RectLayout;
 
 namespace {
@@ -90,34 +95,6 @@ constexpr float kBadgeSize = 76;
 constexpr float kPlusBadgeSize = 84;
 constexpr eng::Vec2 kBadgeInset{-24, -24};
 
-/// A view that shows with a scale-in and hides with a scale-out.
-void AddPopView(eng::GameObject* go) {
-    auto* view = go->AddComponent<TBUIView>();
-    view->UseShowBehavior = true;
-    view->ShowBehavior.uIAnimationData = eng::UIAnimations::Load("presets/Show/ScaleIn");
-    view->UseHideBehavior = true;
-    view->HideBehavior.uIAnimationData = eng::UIAnimations::Load("presets/Hide/ScaleOut");
-}
-
-/// A picture of `size` canvas units centred on a button (shifted by `offset`, canvas units),
-/// keeping its aspect and letting touches through.
-eng::Image* AddIcon(const std::string& name, eng::Transform* button, const std::string& sprite,
-                    float size, eng::Vec2 offset = {0, 4}) {
-    eng::Image* icon =
-        game_ui::CreateSprite(name, button, At(kCenter, offset, {size, size}), sprite);
-    icon->preserveAspect = true;
-    return icon;
-}
-
-/// A round HUD button with a picture on it.
-TBUIButton* CreateIconButton(const std::string& name, eng::Transform* parent,
-                             const RectLayout& layout, const std::string& buttonSprite,
-                             const std::string& iconSprite, float iconFraction = 0.6f) {
-    TBUIButton* b = game_ui::CreateButton(name, parent, layout, buttonSprite);
-    AddIcon("icon", b->transform(), iconSprite, layout.size.x * iconFraction);
-    return b;
-}
-
 struct HelperButton {
     TBUIButton* button = nullptr;
     eng::GameObject* bg = nullptr;
@@ -160,37 +137,6 @@ HelperButton CreateHelperButton(const std::string& kind, const std::string& butt
     plus->gameObject()->AddComponent<IconNotification>();
     h.add->gameObject()->SetActive(false);
     return h;
-}
-
-/// Size of a popup stand-in's picture (canvas units): twice the 128-pixel icons.
-constexpr float kPopupPicture = 256;
-
-/// Picture and caption of a popup stand-in's panel.
-struct PopupLook {
-    std::string picture;
-    std::string caption;
-};
-
-/// A popup root named by its class: a dimmer that swallows touches and a framed panel with the
-/// class name on a ribbon, the popup's picture and a caption. It starts hidden.
-template <class T>
-T* CreatePopupRoot(const std::string& className, const PopupLook& look, eng::Transform* parent) {
-    eng::GameObject* root = game_ui::CreateFullScreenLayer(className, parent, kDim);
-    eng::Image* panel =
-        game_ui::CreateSprite("popup", root->transform(), At(kCenter, {0, 0}, {860, 900}),
-                              "ui/panel_popup", eng::Color::White(), true);
-    AddPopView(panel->gameObject());
-    eng::Transform* p = panel->transform();
-    game_ui::CreateSprite("ribbon", p, At(kTopCenter, {0, 0}, {720, 160}), "ui/panel_title");
-    game_ui::CreateText("txtTitle", p, At(kTopCenter, {0, 8}, {560, 110}), className, 50);
-    eng::Image* picture = game_ui::CreateSprite(
-        "picture", p, At(kCenter, {0, 60}, {kPopupPicture, kPopupPicture}), look.picture);
-    picture->preserveAspect = true;
-    game_ui::CreateText("txtBody", p, At(kCenter, {0, -210}, {740, 110}), look.caption, 56,
-                        game_ui::kTextDark);
-    T* popup = root->AddComponent<T>();
-    root->SetActive(false);
-    return popup;
 }
 
 /// The level-1 guide's dimmer: a world sprite over the board, under the guided tiles' layers.
@@ -365,23 +311,19 @@ void BuildPlay() {
     gpm->isPlayTest = playTest;
 
     // ---- Popups, then the input lock above everything ------------------------------------------
-    gpm->pausePopup =
-        CreatePopupRoot<PausePopup2>("PausePopup2", {"ui/icon_settings", "Paused"}, root);
-    gpm->winPopup = CreatePopupRoot<WinPopup2>("WinPopup2", {"ui/star_on", "Level clear!"}, root);
-    gpm->losePopup =
-        CreatePopupRoot<LosePopup2>("LosePopup2", {"ui/icon_clock", "No more moves"}, root);
-    gpm->spinPopup = CreatePopupRoot<SpinPopup>("SpinPopup", {"ui/wheel", "Lucky spin"}, root);
-    gpm->piggyBankPopup =
-        CreatePopupRoot<PiggyBankPopup>("PiggyBankPopup", {"ui/piggy", "Piggy bank"}, root);
-    gpm->freeItemPopup =
-        CreatePopupRoot<FreeItemPopup>("FreeItemPopup", {"ui/gift", "Free item"}, root);
-    gpm->buyItemPopup =
-        CreatePopupRoot<BuyItemPopup>("BuyItemPopup", {"ui/coin", "Buy item"}, root);
-    gpm->chestPopup = CreatePopupRoot<ChestPopup>("ChestPopup", {"ui/chest", "Star chest"}, root);
-    gpm->rewardPopup =
-        CreatePopupRoot<RewardPopup>("RewardPopup", {"ui/party_popper", "Reward"}, root);
-    gpm->ratePopup = CreatePopupRoot<RatePopup>("RatePopup", {"ui/icon_heart", "Rate us"}, root);
-    gpm->shopPopup = CreatePopupRoot<ShopPopup2>("ShopPopup2", {"ui/icon_shop", "Shop"}, root);
+    gpm->pausePopup = CreatePausePopup(root);
+    gpm->winPopup = CreateWinPopup(root);
+    gpm->losePopup = CreateLosePopup(root);
+    gpm->spinPopup = CreateSpinPopup(root);
+    gpm->piggyBankPopup = CreatePiggyBankPopup(root);
+    gpm->freeItemPopup = CreateFreeItemPopup(root);
+    gpm->buyItemPopup = CreateBuyItemPopup(root);
+    gpm->chestPopup = CreateChestPopup(root);
+    gpm->rewardPopup = CreateRewardPopup(root);
+    gpm->ratePopup = CreateRatePopup(root);
+    gpm->shopPopup = CreateShopPopup(root);
+    // Toasts show above every popup.
+    CreateNotificationLayer(root);
     eng::GameObject* lockGroup = game_ui::CreateFullScreenLayer("lockGroup", root, kClear);
 
     // ---- References -----------------------------------------------------------------------------

@@ -1,0 +1,53 @@
+// The builders of the game's popups, each returning the popup's component on its root object
+// (named by its class; inactive until the popup opens). The menu and the play scene place
+// them; the files that build them are named for the popups they hold.
+#pragma once
+
+#include <string>
+
+namespace eng {
+class GameObject;
+class Transform;
+}  // namespace eng
+class WinPopup2;
+class LosePopup2;
+class PausePopup2;
+class ShopPopup2;
+class FreeItemPopup;
+class BuyItemPopup;
+class RatePopup;
+class SpinPopup;
+class PiggyBankPopup;
+class ChestPopup;
+class RewardPopup;
+
+namespace game_scenes {
+
+// result_popups.cpp: the play screen's win, lose and pause popups.
+WinPopup2* CreateWinPopup(eng::Transform* parent);
+LosePopup2* CreateLosePopup(eng::Transform* parent);
+PausePopup2* CreatePausePopup(eng::Transform* parent);
+
+// shop_popups.cpp: the coin shop, the single-helper popups and the toast layer.
+ShopPopup2* CreateShopPopup(eng::Transform* parent);
+FreeItemPopup* CreateFreeItemPopup(eng::Transform* parent);
+BuyItemPopup* CreateBuyItemPopup(eng::Transform* parent);
+/// The layer the toasts appear in ("NotificationPopup"); place it above every popup.
+eng::GameObject* CreateNotificationLayer(eng::Transform* parent);
+
+// menu_popups.cpp: the rating popup (menu and play screen).
+RatePopup* CreateRatePopup(eng::Transform* parent);
+
+// reward_popups.cpp: the lucky spin, piggy bank, star chest and reward popups.
+SpinPopup* CreateSpinPopup(eng::Transform* parent);
+PiggyBankPopup* CreatePiggyBankPopup(eng::Transform* parent);
+ChestPopup* CreateChestPopup(eng::Transform* parent);
+RewardPopup* CreateRewardPopup(eng::Transform* parent);
+
+/// A popup whose own layout is still to come: the shared dimmer and panel with the class name
+/// on the ribbon, a picture and a caption. Inactive.
+eng::GameObject* CreatePlaceholderPopupRoot(const std::string& className,
+                                            const std::string& picture, const std::string& caption,
+                                            eng::Transform* parent);
+
+}  // namespace game_scenes
