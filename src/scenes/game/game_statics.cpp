@@ -12,6 +12,7 @@
 #include "flow/music_manager.h"
 #include "flow/pre_load_scene_manager.h"
 #include "flow/sound_manager.h"
+#include "meta/notification_popup.h"
 #include "meta/tb_ui_button.h"
 #include "scenes/game/game_scenes.h"
 
@@ -23,6 +24,7 @@ void ResetGameStatics() {
     AdmobManager::ResetForTests();
     LoadSceneManager::ResetForTests();
     GamePlayManager::ResetForTests();
+    NotificationPopup::ResetForTests();
     PreLoadScenManager::keepDebugLog = false;
     game_scenes::playTest = false;
     QVRAdManager::QVRVelkAdManager::ResetStatics();

@@ -1,7 +1,9 @@
 // The coin shop, the single-helper popups and the toast layer.
 #include "engine/core/game_object.h"
+#include "engine/ui/text.h"
 #include "meta/buy_item_popup.h"
 #include "meta/free_item_popup.h"
+#include "meta/notification_popup.h"
 #include "meta/shop_popup2.h"
 #include "scenes/game/popups.h"
 #include "scenes/game/ui_build.h"
@@ -24,7 +26,17 @@ BuyItemPopup* CreateBuyItemPopup(eng::Transform* parent) {
 }
 
 eng::GameObject* CreateNotificationLayer(eng::Transform* parent) {
-    return game_ui::CreateRect("NotificationPopup", parent, game_ui::Stretched());
+    eng::GameObject* layer = game_ui::CreateRect("NotificationPopup", parent, game_ui::Stretched());
+    auto* popup = layer->AddComponent<NotificationPopup>();
+    popup->itemNotification = eng::Template([](eng::Transform* p) {
+        eng::GameObject* go = game_ui::CreateRect("ItemNotification", p,
+                                                  game_ui::At({0.5f, 0.5f}, {0, 0}, {900, 120}));
+        auto* item = go->AddComponent<ItemNotification>();
+        item->txtContent = game_ui::CreateText("txtContent", go->transform(), game_ui::Stretched(),
+                                               "", 52, game_ui::kTextDark);
+        return go;
+    });
+    return layer;
 }
 
 }  // namespace game_scenes
