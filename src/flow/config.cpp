@@ -1,6 +1,7 @@
 // Config: constants, run state and the persistent player state in the preference store.
 #include "flow/config.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -317,7 +318,8 @@ int Config::GetPiggyBank() {
 }
 
 void Config::SetChestCountStar(int count) {
-    StoreInt(CHEST_STAR, count < CHEST_STAR_MAX ? count : CHEST_STAR_MAX);
+    // A replay below a level's best takes stars back; the chest never holds fewer than none.
+    StoreInt(CHEST_STAR, std::clamp(count, 0, CHEST_STAR_MAX));
 }
 
 int Config::GetChestCountStar() {

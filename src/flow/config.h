@@ -257,7 +257,7 @@ class Config {
     /// Sets currPiggyBankCoin, stores, saves, raises OnChange_PiggyBank_Coin.
     static void SetPiggyBank(int coin);
     static int GetPiggyBank();
-    /// Stores min(count, CHEST_STAR_MAX), saves.
+    /// Stores count clamped to 0..CHEST_STAR_MAX, saves.
     static void SetChestCountStar(int count);
     static int GetChestCountStar();
 

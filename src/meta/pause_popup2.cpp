@@ -1,16 +1,162 @@
-// PausePopup2 stand-in: records the play screen's calls and shows the popup's root.
+// PausePopup2: the opening, the switches, and the three ways out (resume after the panel has
+// hidden, restart and home at once).
 #include "meta/pause_popup2.h"
 
+#include "ads/qvr_global.h"
+#include "core/game_level_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/ui/image.h"
+#include "flow/config.h"
+#include "flow/game_play_manager.h"
+#include "flow/music_manager.h"
+#include "flow/sound_manager.h"
+#include "meta/tb_ui_button.h"
+#include "meta/tb_ui_view.h"
 
 eng::Ref<PausePopup2> PausePopup2::instance;
 
-void PausePopup2::Awake() {
+PausePopup2::PausePopup2() {
     instance = this;
 }
 
+void PausePopup2::Start() {
+    eng::Ref<PausePopup2> self = this;
+    if (popup) {
+        popup->ShowBehavior.onCallback_Completed.Add([self] {
+            if (self) self->ShowView_Finished();
+        });
+        popup->HideBehavior.onCallback_Completed.Add([self] {
+            if (self) self->HideView_Finished();
+        });
+    }
+    auto bind = [&](const eng::Ref<TBUIButton>& button, void (PausePopup2::*handler)()) {
+        if (!button) return;
+        button->OnPointerClickCallBack_Completed.Add([self, handler] {
+            if (self) (self.get()->*handler)();
+        });
+    };
+    bind(btnHome, &PausePopup2::TouchHome);
+    bind(btnRestart, &PausePopup2::TouchRestart);
+    bind(btnClose, &PausePopup2::TouchClose);
+    bind(btnSound, &PausePopup2::TouchSound);
+    bind(btnMusic, &PausePopup2::TouchMusic);
+    bind(btnRate, &PausePopup2::TouchRate);
+    UpdateIcons();
+}
+
+// ---- Opening ---------------------------------------------------------------------------------
+
 void PausePopup2::OpenPausePopup(int _level) {
-    ++countOpenPausePopup;
-    openLevel = _level;
+    level = _level;
     gameObject()->SetActive(true);
+
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound_Popup();
+    SetLock(true);
+    SetBoardPaused(true);
+
+    StartRoutine(OpenPausePopup_Routine());
+}
+
+eng::Routine PausePopup2::OpenPausePopup_Routine() {
+    if (popup) popup->gameObject()->SetActive(false);
+    if (btnClose) btnClose->gameObject()->SetActive(false);
+
+    co_await eng::WaitForSeconds(0.1);
+    if (popup) {
+        popup->gameObject()->SetActive(true);
+        popup->ShowView();
+    }
+
+    co_await eng::WaitForSeconds(0.2);
+    if (btnClose) {
+        btnClose->gameObject()->SetActive(true);
+        if (TBUIView* view = btnClose->GetComponent<TBUIView>()) view->ShowView();
+    }
+}
+
+void PausePopup2::ShowView_Finished() {
+    SetLock(false);
+}
+
+// ---- Ways out --------------------------------------------------------------------------------
+
+void PausePopup2::TouchClose() {
+    stateClosePopup = STATE_CLOSEPOPUP::CONTINNUE;
+    SetLock(true);
+    if (popup) popup->HideView();
+}
+
+void PausePopup2::TouchRestart() {
+    stateClosePopup = STATE_CLOSEPOPUP::RESTART;
+    SetLock(true);
+    eng::Time::SetTimeScale(1);
+    QVRGlobal::StartAds().CallAds("ins");
+    eng::SceneManager::LoadScene("Play");
+}
+
+void PausePopup2::TouchHome() {
+    stateClosePopup = STATE_CLOSEPOPUP::HOME;
+    SetLock(true);
+    eng::Time::SetTimeScale(1);
+    eng::SceneManager::LoadScene("Menu");
+}
+
+void PausePopup2::HideView_Finished() {
+    switch (stateClosePopup) {
+        case STATE_CLOSEPOPUP::CONTINNUE:
+            eng::Time::SetTimeScale(1);
+            // The popup is closing: the board may offer its idle gift again.
+            SetBoardPaused(false);
+            if (GamePlayManager* play = GamePlayManager::instance.get()) play->SetUnPause();
+            break;
+        case STATE_CLOSEPOPUP::RESTART:
+            eng::SceneManager::LoadScene("Play");
+            break;
+        case STATE_CLOSEPOPUP::HOME:
+            eng::SceneManager::LoadScene("Menu");
+            break;
+        case STATE_CLOSEPOPUP::LEVELSELECT:
+            break;
+    }
+    gameObject()->SetActive(false);
+    eng::Time::SetTimeScale(1);
+}
+
+// ---- Switches --------------------------------------------------------------------------------
+
+void PausePopup2::TouchSound() {
+    Config::SetSound(!Config::isSound);
+    UpdateIcons();
+}
+
+void PausePopup2::TouchMusic() {
+    Config::SetMusic(!Config::isMusic);
+    if (MusicManager* music = MusicManager::instance.get()) {
+        if (Config::isMusic)
+            music->PlayMusicBG();
+        else
+            music->StopMusicBG();
+    }
+    UpdateIcons();
+}
+
+void PausePopup2::TouchRate() {
+    if (GamePlayManager* play = GamePlayManager::instance.get()) play->OpenRatePopup();
+}
+
+void PausePopup2::UpdateIcons() {
+    if (iconSound) iconSound->sprite = Config::isSound ? soundOn : soundOff;
+    if (iconMusic) iconMusic->sprite = Config::isMusic ? musicOn : musicOff;
+}
+
+// ---- Helpers ---------------------------------------------------------------------------------
+
+void PausePopup2::SetLock(bool on) {
+    if (lockGroup) lockGroup->SetActive(on);
+}
+
+void PausePopup2::SetBoardPaused(bool paused) {
+    if (GameLevelManager* board = GameLevelManager::instance.get()) board->isPause = paused;
 }

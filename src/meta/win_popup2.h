@@ -1,25 +1,109 @@
-// WinPopup2: stand-in for the win popup of the play screen. Until the popup itself is built, it
-// only records the calls the play screen makes on it and shows its root object; it grants nothing.
+// WinPopup2: the play screen's popup for a won level. It records the level's stars, feeds the
+// star chest, and pays the level's coins either plainly or multiplied by a moving pointer for a
+// rewarded video; then it offers the next level or the menu.
 #pragma once
+
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/tween/tween.h"
+
+namespace eng {
+class GameObject;
+class Slider;
+class Text;
+}  // namespace eng
+class TBUIButton;
+class TBUIView;
 
 class WinPopup2 : public eng::Component {
   public:
-    /// The scene's WinPopup2; set when its root is first active, never cleared.
+    /// The scene's win popup: set when the component is created (its root is built inactive,
+    /// and Awake would wait for the first opening); never cleared.
     static eng::Ref<WinPopup2> instance;
 
-    /// Times ShowWinPopup was called.
-    int countShowWinPopup = 0;
-    /// Argument of the last ShowWinPopup: level won.
-    int showLevel = 0;
-    /// Argument of the last ShowWinPopup: stars earned.
-    int showCountStar = 0;
-    /// Argument of the last ShowWinPopup: coin value from the level's reward table.
-    int showCoinValue = 0;
+    WinPopup2();
 
-    void Awake() override;
-    /// Opens the popup for a won level.
+    // ---- Scene references --------------------------------------------------------------------
+    /// The three star images, lowest first; each carries a TBUIView.
+    std::vector<eng::Ref<eng::GameObject>> listStars;
+    /// Background of the stars (not driven by code).
+    eng::Ref<eng::GameObject> bgStars;
+    /// The reward panel: stars, multiplier bar, claim buttons.
+    eng::Ref<TBUIView> popupReward;
+    /// The multiplier bar's pointer (value 0..1).
+    eng::Ref<eng::Slider> sliderReward;
+    eng::Ref<TBUIButton> btnClaim;
+    /// "+{0}" with coinValue.
+    eng::Ref<eng::Text> txtClaimCoin;
+    eng::Ref<TBUIButton> btnClaimxReward;
+    /// "+{0}" with coinValue × xReward, following the pointer.
+    eng::Ref<eng::Text> txtClaimxRewardCoin;
+    /// The panel with the next-level and home buttons.
+    eng::Ref<TBUIView> popupAction;
+    eng::Ref<TBUIButton> btnNextLevel;
+    eng::Ref<TBUIButton> btnHome;
+    /// The popup's input lock layer.
+    eng::Ref<eng::GameObject> lockGroup;
+
+    // ---- State of the opening ----------------------------------------------------------------
+    /// The multiplier under the pointer; 2 when created and when the popup opens.
+    int xReward = 2;
+    /// Stars earned in this level (0..3).
+    int countStar = 0;
+    /// Coins of the plain reward.
+    int coinValue = 0;
+    /// Change of the level's best star count, added to the chest stars.
+    int addStar = 0;
+    /// The level that was won.
+    int level = 0;
+
+    /// Binds the button and view handlers (before the popup's first frame, once its buttons
+    /// have added their click sound).
+    void Start() override;
+    /// Removes every listener from the events it bound.
+    void OnDestroy() override;
+
+    /// Opens the popup for a won level. The coin reward depends on the stars alone;
+    /// `_coinValue` (the level's reward table entry) is not used.
     void ShowWinPopup(int _level, int _countStar, int _coinValue);
+    /// Shows the reward panel, the stars, the video button with the moving bar and, 0.3 s
+    /// later, the plain claim button.
+    void ShowViews();
+    /// Starts the pointer: 0 → 1 in 1 s, linear, back and forth for ever.
+    void InitSlider_Reward();
+    /// Reads the multiplier under the pointer and relabels the video button.
+    void Slider_UpdateValue();
+    /// The multiplier for a pointer value: the zones ×2 ×3 ×4 ×5 ×4 ×3 ×2 of the bar.
+    static int XRewardAt(float v);
+
+    // Button handlers.
+    void TouchClaim();
+    /// At the press of the video button: the multiplier shown now is the one paid.
+    void TouchClaimxReward_Start();
+    void TouchClaimxReward();
+    void TouchNextLevel();
+    void TouchHome();
+
+    // View handlers.
+    void PopupReward_ShowView_Finished() {}
+    void PopupReward_HideView_Finished();
+    void PopupAction_ShowView_Finished() {}
+    void PopupAction_HideView_Finished() {}
+
+    /// Whether the pointer is moving.
+    bool IsSliderMoving() const { return sliderTween_.IsActive(); }
+
+  private:
+    eng::Routine ShowViews_Routine();
+    eng::Routine ClosePopupReward_Routine();
+    eng::Routine ShowPopupAction_Routine();
+    /// Activates the object and plays its TBUIView's show animation.
+    static void ShowViewOn(eng::GameObject* go);
+    void SetLock(bool on);
+    void StopSlider();
+
+    eng::Tween sliderTween_;
 };

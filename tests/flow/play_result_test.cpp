@@ -1,6 +1,8 @@
 // Pause, win, loss and revive on the play screen, the repeated-report guard, the next level
 // stored at a win, the rating call and the level-5 spin offer.
+#include <algorithm>
 #include <map>
+#include <string>
 
 #include "core/star_group.h"
 #include "meta/button_item_lock_manager.h"
@@ -37,6 +39,11 @@ class PlayResult : public GameFixture {
         for (auto& [kind, tile] : one) Tap(tile);
         ASSERT_TRUE(StepUntil([] { return Config::gameState == Config::GAME_STATE::LOSE; }, 3));
     }
+    /// How many times `clip` was played since the last call.
+    static int Played(const std::string& clip) {
+        const std::vector<std::string> names = SoundManager::TakePlayedNames();
+        return int(std::count(names.begin(), names.end(), clip));
+    }
     static std::vector<TBUIButton*> SixButtons(GamePlayManager* g) {
         return {g->btnPause.get(),   g->btnUndo.get(),       g->btnSuggest.get(),
                 g->btnShuffle.get(), g->btnWatchVideo.get(), g->btnPigBank.get()};
@@ -45,14 +52,15 @@ class PlayResult : public GameFixture {
 
 TEST_F(PlayResult, PauseOpensThePopupOnlyWhilePlaying) {
     GamePlayManager* gpm = StartLevel(6);
+    Played("sfx_popup");
     Press(gpm->btnPause);
     EXPECT_EQ(Config::gameState, Config::GAME_STATE::PAUSE);
     ASSERT_TRUE(gpm->pausePopup->gameObject()->activeSelf());
-    EXPECT_EQ(gpm->pausePopup->countOpenPausePopup, 1);
-    EXPECT_EQ(gpm->pausePopup->openLevel, 6);
+    EXPECT_EQ(Played("sfx_popup"), 1);  // the popup's opening
+    EXPECT_EQ(gpm->pausePopup->level, 6);
 
     gpm->TouchPause();  // not playing: logged, nothing else
-    EXPECT_EQ(gpm->pausePopup->countOpenPausePopup, 1);
+    EXPECT_EQ(Played("sfx_popup"), 0);
     EXPECT_EQ(LogCount(eng::LogLevel::Error, "GAME PAUSE"), 2);
 
     gpm->SetUnPause();
@@ -64,16 +72,16 @@ TEST_F(PlayResult, WinOpensThePopupWithStarsAndCoinsAndStoresTheNextLevel) {
     WinOneTripleLevel();
     WinPopup2* win = gpm->winPopup.get();
     ASSERT_TRUE(win->gameObject()->activeSelf());
-    EXPECT_EQ(win->countShowWinPopup, 1);
-    EXPECT_EQ(win->showLevel, 10);
-    EXPECT_EQ(win->showCountStar, 3);
-    EXPECT_EQ(win->showCoinValue, 3);  // listRewards_CoinValue[3]
+    EXPECT_EQ(LogCount(eng::LogLevel::Log, "coinValue "), 1);  // one opening
+    EXPECT_EQ(win->level, 10);
+    EXPECT_EQ(win->countStar, 3);
+    EXPECT_EQ(win->coinValue, 5);  // by the stars, not the level's table
     EXPECT_EQ(eng::Prefs::GetInt("CURR_LEVEL"), 11);
     EXPECT_EQ(Config::currSelectLevel, 11);
     for (TBUIButton* b : SixButtons(gpm)) EXPECT_FALSE(b->Interactable()) << b->name();
 
     gpm->SetGameWin();  // a second report
-    EXPECT_EQ(win->countShowWinPopup, 1);
+    EXPECT_EQ(LogCount(eng::LogLevel::Log, "coinValue "), 1);
 }
 
 TEST_F(PlayResult, WinningAnOlderLevelKeepsTheCurrentLevel) {
@@ -114,15 +122,16 @@ INSTANTIATE_TEST_SUITE_P(Levels, PlayRating,
 
 TEST_F(PlayResult, LossOpensTheLosePopupOnceAndReviveResumes) {
     GamePlayManager* gpm = StartLevel(6);
+    Played("game_over");
     LoseLevel6();
     LosePopup2* lose = gpm->losePopup.get();
     ASSERT_TRUE(lose->gameObject()->activeSelf());
-    EXPECT_EQ(lose->countShowLosePopup, 1);
-    EXPECT_EQ(lose->showLevel, 6);
-    EXPECT_FALSE(lose->showIsRevive);
+    EXPECT_EQ(Played("game_over"), 1);  // the popup's opening
+    EXPECT_EQ(lose->level, 6);
+    EXPECT_FALSE(lose->isRevive);
     for (TBUIButton* b : SixButtons(gpm)) EXPECT_FALSE(b->Interactable()) << b->name();
     gpm->SetGameLose();  // a second report
-    EXPECT_EQ(lose->countShowLosePopup, 1);
+    EXPECT_EQ(Played("game_over"), 0);
 
     // What the lose popup does after a paid or watched revive.
     lose->gameObject()->SetActive(false);
@@ -135,8 +144,9 @@ TEST_F(PlayResult, LossOpensTheLosePopupOnceAndReviveResumes) {
     EXPECT_EQ(TrayCount(), 0);
 
     LoseLevel6();
-    EXPECT_EQ(lose->countShowLosePopup, 2);
-    EXPECT_TRUE(lose->showIsRevive);
+    EXPECT_TRUE(lose->gameObject()->activeSelf());
+    EXPECT_EQ(Played("game_over"), 1);
+    EXPECT_TRUE(lose->isRevive);
 }
 
 TEST_F(PlayResult, ReviveOnLevel1MakesLockedHelpersInteractableButKeepsTheirLock) {
