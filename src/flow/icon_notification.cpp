@@ -18,8 +18,8 @@ void IconNotification::Start() {
     // Drawn once: every repetition replays the same timeline.
     const float startTime = eng::Random::Range(kStartMinSeconds, kStartMaxSeconds);
     const float duration = eng::Random::Range(kPunchMinSeconds, kPunchMaxSeconds);
-    // An integer range excludes its upper bound: 3, 4 or 5 passes.
-    const int pulses = eng::Random::Range(kPulseLoopsMin, kPulseLoopsMax + 1);
+    // An integer range never returns its upper bound: 3 or 4 passes.
+    const int pulses = eng::Random::Range(kPulseLoopsMin, kPulseLoopsMax);
 
     eng::Transform* t = transform();
     const eng::Vec3 punch{kPunchScale, kPunchScale, kPunchScale};

@@ -27,12 +27,13 @@ class IconNotification : public eng::Component {
     static constexpr float kPunchElasticity = 2.0f;  ///< the tweens clamp it to 1
     static constexpr float kPulseScale = 0.2f;       ///< added to the scale on each axis
     static constexpr float kPulseSeconds = 0.2f;     ///< one way of the pulse
-    static constexpr int kPulseLoopsMin = 3;         ///< fewest pulse passes
-    static constexpr int kPulseLoopsMax = 5;         ///< most pulse passes
+    // The pulse passes are drawn as an integer range, which never returns its upper bound.
+    static constexpr int kPulseLoopsMin = 3;  ///< fewest pulse passes
+    static constexpr int kPulseLoopsMax = 5;  ///< bound of the draw, never reached
 
     /// Finds `iconNotify`.
     void Awake() override;
     /// Kills any previous sequence and starts the endless one: punch at a random start time
-    /// for a random duration, then a relative pulse played back and forth 3 to 5 times.
+    /// for a random duration, then a relative pulse played back and forth 3 or 4 times.
     void Start() override;
 };
