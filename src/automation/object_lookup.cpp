@@ -1,6 +1,7 @@
 // Object lookup and screen positions for the automation protocol.
 #include "automation/object_lookup.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -12,30 +13,39 @@
 namespace automation {
 
 namespace {
-void Collect(eng::GameObject* g, std::string_view first, std::string_view rest,
-             std::vector<eng::GameObject*>& out) {
-    if (g->name() == first) {
-        if (rest.empty()) {
-            out.push_back(g);
-        } else if (eng::Transform* t = g->transform()->Find(rest)) {
-            out.push_back(t->gameObject());
-        }
-    }
-    for (eng::Transform* c : g->transform()->children()) Collect(c->gameObject(), first, rest, out);
+// Every object called `name` in `g`'s subtree (`g` included when `self`), depth first.
+void CollectNamed(eng::GameObject* g, std::string_view name, bool self,
+                  std::vector<eng::GameObject*>& out) {
+    if (self && g->name() == name) out.push_back(g);
+    for (eng::Transform* c : g->transform()->children())
+        CollectNamed(c->gameObject(), name, true, out);
 }
 }  // namespace
 
 eng::GameObject* FindObject(std::string_view nameOrPath) {
     if (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
-    size_t slash = nameOrPath.find('/');
-    std::string_view first = nameOrPath.substr(0, slash);
-    std::string_view rest =
-        slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+    // The first name anywhere in the scenes; each later name anywhere below an object found
+    // for the name before it (not only among its children: a button may sit in a panel of its
+    // popup). Every match is kept at each step, so an inactive twin earlier in the tree cannot
+    // hide the active object the path leads to.
     std::vector<eng::GameObject*> found;
+    size_t slash = nameOrPath.find('/');
+    std::string_view name = nameOrPath.substr(0, slash);
     for (eng::Scene* s :
          {eng::SceneManager::GetActiveScene(), eng::SceneManager::DontDestroyScene()}) {
         if (!s) continue;
-        for (eng::GameObject* root : s->GetRootGameObjects()) Collect(root, first, rest, found);
+        for (eng::GameObject* root : s->GetRootGameObjects()) CollectNamed(root, name, true, found);
+    }
+    while (slash != std::string_view::npos && !found.empty()) {
+        nameOrPath.remove_prefix(slash + 1);
+        slash = nameOrPath.find('/');
+        name = nameOrPath.substr(0, slash);
+        std::vector<eng::GameObject*> next;
+        for (eng::GameObject* g : found) CollectNamed(g, name, false, next);
+        // A match below two nested matches of the name before it is one object.
+        std::unordered_set<eng::GameObject*> seen;
+        std::erase_if(next, [&](eng::GameObject* g) { return !seen.insert(g).second; });
+        found = std::move(next);
     }
     for (eng::GameObject* g : found)
         if (g->activeInHierarchy()) return g;

@@ -10,8 +10,10 @@
 
 namespace automation {
 
-/// An object by name, or by a path of names joined by '/' (the first name anywhere in the
-/// scenes, the rest below it). Active objects win over inactive ones of the same name.
+/// An object by name, or by a path of names joined by '/': the first name anywhere in the
+/// scenes, each later one among all the descendants (not only the children) of an object found
+/// for the name before it. An object active in the hierarchy wins over inactive ones; among
+/// equals the first in depth-first order.
 eng::GameObject* FindObject(std::string_view nameOrPath);
 /// Engine screen point (pixels, origin bottom-left) of the object's centre: its rect for UI
 /// objects, its position through the main camera otherwise; none without a camera.
