@@ -25,6 +25,13 @@ void CallSdk(const char* method, const std::vector<eng::ActivityArg>& args) {
     ao->Call(method, args);
 }
 
+/// The preparation calls: String id, String open id (a missing one as Java null), int param,
+/// int limit.
+void CallInit(const char* method, const eng::JavaString& adId, const eng::JavaString& openId,
+              int32_t param, int32_t limit) {
+    CallSdk(method, {eng::StringArg(adId), eng::StringArg(openId), param, limit});
+}
+
 /// The placement number as the bridge's calls send it: a decimal int32, nothing around it.
 bool IsPlacementNumber(std::string_view text) {
     if (text.empty()) return false;
@@ -83,9 +90,9 @@ void QVRBridge::Awake() {
 
 // ---- outgoing calls ----
 
-void QVRBridge::InitBanner(const std::string& adId, const std::string& openId, int32_t param,
-                           int32_t limit) {
-    CallSdk("initBanner", {adId, openId, param, limit});
+void QVRBridge::InitBanner(const eng::JavaString& adId, const eng::JavaString& openId,
+                           int32_t param, int32_t limit) {
+    CallInit("initBanner", adId, openId, param, limit);
 }
 
 void QVRBridge::ShowBanner(int32_t param) {
@@ -96,18 +103,18 @@ void QVRBridge::CloseBanner(int32_t param) {
     CallSdk("closeBanner", {param});
 }
 
-void QVRBridge::InitInterstitialAd(const std::string& adId, const std::string& openId,
+void QVRBridge::InitInterstitialAd(const eng::JavaString& adId, const eng::JavaString& openId,
                                    int32_t param, int32_t limit) {
-    CallSdk("initInterstitialAd", {adId, openId, param, limit});
+    CallInit("initInterstitialAd", adId, openId, param, limit);
 }
 
 void QVRBridge::ShowInterstitialAd(int32_t param) {
     CallSdk("showInterstitialAd", {param});
 }
 
-void QVRBridge::InitRewardVideo(const std::string& adId, const std::string& openId, int32_t param,
-                                int32_t limit) {
-    CallSdk("initRewardVideo", {adId, openId, param, limit});
+void QVRBridge::InitRewardVideo(const eng::JavaString& adId, const eng::JavaString& openId,
+                                int32_t param, int32_t limit) {
+    CallInit("initRewardVideo", adId, openId, param, limit);
 }
 
 void QVRBridge::ShowRewardVideo(int32_t param) {
@@ -116,9 +123,9 @@ void QVRBridge::ShowRewardVideo(int32_t param) {
     CallSdk("showRewardVideo", {param});
 }
 
-void QVRBridge::InitNativeBanner(const std::string& adId, const std::string& openId, int32_t param,
-                                 int32_t limit) {
-    CallSdk("initNativeBanner", {adId, openId, param, limit});
+void QVRBridge::InitNativeBanner(const eng::JavaString& adId, const eng::JavaString& openId,
+                                 int32_t param, int32_t limit) {
+    CallInit("initNativeBanner", adId, openId, param, limit);
 }
 
 void QVRBridge::ShowNativeBanner(int32_t param) {
@@ -129,9 +136,9 @@ void QVRBridge::CloseNativeBanner(int32_t param) {
     CallSdk("closeNativeBanner", {param});
 }
 
-void QVRBridge::InitNativePatch(const std::string& adId, const std::string& openId, int32_t param,
-                                int32_t limit) {
-    CallSdk("initNativePatch", {adId, openId, param, limit});
+void QVRBridge::InitNativePatch(const eng::JavaString& adId, const eng::JavaString& openId,
+                                int32_t param, int32_t limit) {
+    CallInit("initNativePatch", adId, openId, param, limit);
 }
 
 void QVRBridge::ShowNativePatch(int32_t param) {
@@ -142,9 +149,9 @@ void QVRBridge::CloseNativePatch(int32_t param) {
     CallSdk("closeNativePatch", {param});
 }
 
-void QVRBridge::InitNativeInterstitialAd(const std::string& adId, const std::string& openId,
+void QVRBridge::InitNativeInterstitialAd(const eng::JavaString& adId, const eng::JavaString& openId,
                                          int32_t param, int32_t limit) {
-    CallSdk("initNativeInterstitialAd", {adId, openId, param, limit});
+    CallInit("initNativeInterstitialAd", adId, openId, param, limit);
 }
 
 void QVRBridge::ShowNativeInterstitialAd(int32_t param) {
@@ -155,9 +162,9 @@ void QVRBridge::CloseNativeInterstitialAd(int32_t param) {
     CallSdk("closeNativeInterstitialAd", {param});
 }
 
-void QVRBridge::InitSpecAd(const std::string& adId, const std::string& openId, int32_t param,
-                           int32_t limit) {
-    CallSdk("initSpecAd", {adId, openId, param, limit});
+void QVRBridge::InitSpecAd(const eng::JavaString& adId, const eng::JavaString& openId,
+                           int32_t param, int32_t limit) {
+    CallInit("initSpecAd", adId, openId, param, limit);
 }
 
 void QVRBridge::ShowSpecAd(int32_t param) {
@@ -166,17 +173,17 @@ void QVRBridge::ShowSpecAd(int32_t param) {
 
 void QVRBridge::InitFallsBanner(int32_t param, int32_t limit) {
     QVRBridge::param setting = getWaterFallSetting(1);
-    CallSdk("initWaterFallBannerAd", {setting.adid, setting.openid, param, limit});
+    CallInit("initWaterFallBannerAd", setting.adid, setting.openid, param, limit);
 }
 
 void QVRBridge::InitFallsInterstitial(int32_t param, int32_t limit) {
     QVRBridge::param setting = getWaterFallSetting(2);
-    CallSdk("initWaterFallInterstitialAd", {setting.adid, setting.openid, param, limit});
+    CallInit("initWaterFallInterstitialAd", setting.adid, setting.openid, param, limit);
 }
 
 void QVRBridge::InitFallsRewardVideo(int32_t param, int32_t limit) {
     QVRBridge::param setting = getWaterFallSetting(4);
-    CallSdk("initWaterFallRewardAd", {setting.adid, setting.openid, param, limit});
+    CallInit("initWaterFallRewardAd", setting.adid, setting.openid, param, limit);
 }
 
 void QVRBridge::ShowFallsBanner(int32_t param) {
@@ -197,9 +204,9 @@ void QVRBridge::ShowFallsRewardVideo(int32_t param) {
     CallSdk("showWaterFallRewardAd", {param});
 }
 
-void QVRBridge::InitFullVideo(const std::string& adId, const std::string& openId, int32_t param,
-                              int32_t limit) {
-    CallSdk("initFullVideo", {adId, openId, param, limit});
+void QVRBridge::InitFullVideo(const eng::JavaString& adId, const eng::JavaString& openId,
+                              int32_t param, int32_t limit) {
+    CallInit("initFullVideo", adId, openId, param, limit);
 }
 
 void QVRBridge::ShowFullVideo(int32_t param) {

@@ -8,13 +8,14 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/device/android_activity.h"
 
 class QVRBridge : public eng::Component {
   public:
-    /// The two texts returned by `getWaterFallSetting`.
+    /// The two texts returned by `getWaterFallSetting` (none: Java null, or no activity).
     struct param {
-        std::string adid;
-        std::string openid;
+        eng::JavaString adid;
+        eng::JavaString openid;
     };
 
     static inline bool isLoad = false;  // process-wide: one bridge per run
@@ -36,30 +37,31 @@ class QVRBridge : public eng::Component {
 
     void Awake() override;
 
-    // Outgoing calls (Java method names and argument orders are fixed by the SDK).
-    void InitBanner(const std::string& adId, const std::string& openId, int32_t param,
+    // Outgoing calls (Java method names and argument orders are fixed by the SDK). A text that
+    // is missing (none) reaches Java as null.
+    void InitBanner(const eng::JavaString& adId, const eng::JavaString& openId, int32_t param,
                     int32_t limit);
     void ShowBanner(int32_t param);
     void CloseBanner(int32_t param);
-    void InitInterstitialAd(const std::string& adId, const std::string& openId, int32_t param,
-                            int32_t limit);
+    void InitInterstitialAd(const eng::JavaString& adId, const eng::JavaString& openId,
+                            int32_t param, int32_t limit);
     void ShowInterstitialAd(int32_t param);
-    void InitRewardVideo(const std::string& adId, const std::string& openId, int32_t param,
+    void InitRewardVideo(const eng::JavaString& adId, const eng::JavaString& openId, int32_t param,
                          int32_t limit);
     void ShowRewardVideo(int32_t param);
-    void InitNativeBanner(const std::string& adId, const std::string& openId, int32_t param,
+    void InitNativeBanner(const eng::JavaString& adId, const eng::JavaString& openId, int32_t param,
                           int32_t limit);
     void ShowNativeBanner(int32_t param);
     void CloseNativeBanner(int32_t param);
-    void InitNativePatch(const std::string& adId, const std::string& openId, int32_t param,
+    void InitNativePatch(const eng::JavaString& adId, const eng::JavaString& openId, int32_t param,
                          int32_t limit);
     void ShowNativePatch(int32_t param);
     void CloseNativePatch(int32_t param);
-    void InitNativeInterstitialAd(const std::string& adId, const std::string& openId, int32_t param,
-                                  int32_t limit);
+    void InitNativeInterstitialAd(const eng::JavaString& adId, const eng::JavaString& openId,
+                                  int32_t param, int32_t limit);
     void ShowNativeInterstitialAd(int32_t param);
     void CloseNativeInterstitialAd(int32_t param);
-    void InitSpecAd(const std::string& adId, const std::string& openId, int32_t param,
+    void InitSpecAd(const eng::JavaString& adId, const eng::JavaString& openId, int32_t param,
                     int32_t limit);
     void ShowSpecAd(int32_t param);
     void InitFallsBanner(int32_t param, int32_t limit);
@@ -69,7 +71,7 @@ class QVRBridge : public eng::Component {
     void CloseFallsBanner(int32_t param);
     void ShowFallsInterstitial(int32_t param);
     void ShowFallsRewardVideo(int32_t param);
-    void InitFullVideo(const std::string& adId, const std::string& openId, int32_t param,
+    void InitFullVideo(const eng::JavaString& adId, const eng::JavaString& openId, int32_t param,
                        int32_t limit);
     void ShowFullVideo(int32_t param);
     void OnQuitGame();

@@ -112,31 +112,38 @@ void QVRVelkAdManager::InitAdParam() {
     adParam = LoadAdDataAssets(channel);
     for (const std::shared_ptr<AdData>& ad : adParam) {
         if (!ad->hasAdId) ShowLog("error adid is null");
+        const std::optional<std::string> adId =
+            ad->hasAdId ? std::optional<std::string>(ad->adId) : std::nullopt;
         const bool waterfall = ad->adType == InitAdType::initFallsBanner ||
                                ad->adType == InitAdType::initFallsInterstitial ||
                                ad->adType == InitAdType::initFallsRewardVideo;
         if (waterfall) {
-            InitAd(ad->adType, ad->adId, ad->openId, ad->param, ad->limit, ad->style);
+            InitAd(ad->adType, adId, ad->openId, ad->param, ad->limit, ad->style);
         } else if (const QVRType::Ads* prepared = adInitPool.find(ad->adId);
                    prepared && prepared->adType == ad->adType && prepared->openId == ad->openId) {
             // The same ad unit of the same kind and application id is prepared once; the
             // later asset takes the number the SDK already knows.
             ad->param = prepared->param;
         } else {
-            InitAd(ad->adType, ad->adId, ad->openId, ad->param, ad->limit, ad->style);
+            InitAd(ad->adType, adId, ad->openId, ad->param, ad->limit, ad->style);
         }
         if (!ad->closeKey.empty()) CreateQVRShowAD(*ad, 0);
         if (!ad->showKey.empty()) CreateQVRShowAD(*ad, 1);
     }
 }
 
-void QVRVelkAdManager::InitAd(InitAdType adType, const std::string& adId, const std::string& openId,
-                              int32_t param, int32_t limit, const std::string& style) {
-    adInitPool[adId] = QVRType::Ads{param, adType, openId};
+void QVRVelkAdManager::InitAd(InitAdType adType, const std::optional<std::string>& adId,
+                              const std::string& openId, int32_t param, int32_t limit,
+                              const std::string& style) {
+    // A missing id is pooled under "" and joins a prepared id as nothing; sent bare, it goes
+    // to the SDK as null.
+    const std::string id = adId.value_or("");
+    adInitPool[id] = QVRType::Ads{param, adType, openId};
     QVRBridge* b = bridge();
     if (!b) return;
     // Template placements of the 4399 channel are known to its SDK by their bare id.
-    const std::string templateId = channel == Channel::P_4399 ? adId : "templet_" + adId;
+    const std::optional<std::string> templateId =
+        channel == Channel::P_4399 ? adId : std::optional<std::string>("templet_" + id);
     switch (adType) {
         case InitAdType::initBanner:
             b->InitBanner(adId, openId, param, limit);
@@ -145,16 +152,16 @@ void QVRVelkAdManager::InitAd(InitAdType adType, const std::string& adId, const 
             b->InitInterstitialAd(adId, openId, param, limit);
             break;
         case InitAdType::initNativeBanner:
-            b->InitNativeBanner("NativeBanner" + style + "_" + adId, openId, param, limit);
+            b->InitNativeBanner("NativeBanner" + style + "_" + id, openId, param, limit);
             break;
         case InitAdType::initNativeInterstitialAd:
-            b->InitNativeInterstitialAd("NativeStyle" + style + "_" + adId, openId, param, limit);
+            b->InitNativeInterstitialAd("NativeStyle" + style + "_" + id, openId, param, limit);
             break;
         case InitAdType::initRewardVideo:
             b->InitRewardVideo(adId, openId, param, limit);
             break;
         case InitAdType::initNativePatch:
-            b->InitNativePatch("NativePatch" + style + "_" + adId, openId, param, limit);
+            b->InitNativePatch("NativePatch" + style + "_" + id, openId, param, limit);
             break;
         case InitAdType::initNativeInterstitialTemplate:
             b->InitNativeInterstitialAd(templateId, openId, param, limit);
@@ -168,7 +175,7 @@ void QVRVelkAdManager::InitAd(InitAdType adType, const std::string& adId, const 
         case InitAdType::initFullVideo:
             break;  // full videos are not prepared
         case InitAdType::initInterstitialVideoAd:
-            b->InitInterstitialAd("video_" + adId, openId, param, limit);
+            b->InitInterstitialAd("video_" + id, openId, param, limit);
             break;
         case InitAdType::initFallsBanner:
             b->InitFallsBanner(param, limit);

@@ -138,8 +138,9 @@ class QVRVelkAdManager : public eng::Component {
 
     // Preparation.
     void InitAdParam();
-    void InitAd(QVRType::InitAdType adType, const std::string& adId, const std::string& openId,
-                int32_t param, int32_t limit, const std::string& style);
+    /// `adId` none: the asset has no ad unit id; the bare id then reaches the SDK as null.
+    void InitAd(QVRType::InitAdType adType, const std::optional<std::string>& adId,
+                const std::string& openId, int32_t param, int32_t limit, const std::string& style);
 
     /// A request by key: NONE runs `callBack` at once; otherwise the show rules decide, and
     /// `failCallBack` (when given) takes the single failure slot.

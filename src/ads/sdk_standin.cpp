@@ -149,9 +149,9 @@ void SdkSimActivity::Call(const std::string& method, const std::vector<eng::Acti
     // only recorded.
 }
 
-std::string SdkSimActivity::CallString(const std::string& method,
-                                       const std::vector<eng::ActivityArg>& args) {
-    std::string recorded = RecordingActivity::CallString(method, args);
+eng::JavaString SdkSimActivity::CallString(const std::string& method,
+                                           const std::vector<eng::ActivityArg>& args) {
+    eng::JavaString recorded = RecordingActivity::CallString(method, args);
     if (method != "getWaterFallSetting" || args.size() != 2) return recorded;
     const int* which = std::get_if<int>(&args[0]);
     const int* type = std::get_if<int>(&args[1]);

@@ -29,7 +29,7 @@ void InstallSdkStandIn(SdkMode mode, double failShare = 0, uint64_t seed = 0);
 /// Whether the current activity records its calls (record and sim).
 bool SdkStandInRecords();
 /// The calls made on the recording activity since the last take, as {"method", "args"}
-/// objects, oldest first; empty when nothing records.
+/// objects (a Java null argument as JSON null), oldest first; empty when nothing records.
 std::vector<nlohmann::json> TakeSdkCalls();
 
 /// An activity that records every call like RecordingActivity and answers like the native SDK:
@@ -56,8 +56,8 @@ class SdkSimActivity : public eng::RecordingActivity {
     SdkSimActivity(double failShare, uint64_t seed);
 
     void Call(const std::string& method, const std::vector<eng::ActivityArg>& args) override;
-    std::string CallString(const std::string& method,
-                           const std::vector<eng::ActivityArg>& args) override;
+    eng::JavaString CallString(const std::string& method,
+                               const std::vector<eng::ActivityArg>& args) override;
 
     double failShare() const { return failShare_; }
 

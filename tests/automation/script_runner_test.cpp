@@ -3,10 +3,12 @@
 
 #include <sstream>
 
+#include "ads/sdk_standin.h"
 #include "automation/script_runner.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -161,6 +163,16 @@ TEST_F(AutomationTest, PrefsSetprefLogAndSdkMessages) {
     EXPECT_EQ(Run(R"({"command":"sdk","method":"onAdComplete","json":"{\"type\":\"40\"}"})")["ok"],
               true);
     EXPECT_EQ(sdk->got, (std::vector<std::string>{R"({"type":"40"})"}));
+}
+
+TEST_F(AutomationTest, SdkcallsShowAJavaNullAsJsonNull) {
+    InstallSdkStandIn(SdkMode::Record);
+    automation::Hooks hooks;
+    hooks.takeSdkCalls = TakeSdkCalls;  // as the game session wires it
+    automation::ScriptRunner withSdk{runner, hooks};
+    eng::Device::activity()->Call("initBanner", {nullptr, std::string(""), 7, -1});
+    json calls = withSdk.ExecuteLine(R"({"command":"sdkcalls"})")["calls"];
+    EXPECT_EQ(calls, json::parse(R"([{"method":"initBanner","args":[null,"",7,-1]}])"));
 }
 
 TEST_F(AutomationTest, QuitEndsTheScript) {

@@ -114,6 +114,19 @@ TEST_F(BridgeCalls, EveryCallUsesItsJavaMethodAndArgumentOrder) {
         {"negative number",
          [](QVRBridge& b) { b.ShowBanner(-2147483647 - 1); },
          {"showBanner", {-2147483647 - 1}}},
+        // A missing text is a Java null, not an empty String; an empty text stays empty.
+        {"missing id",
+         [](QVRBridge& b) { b.InitBanner(std::nullopt, "open", 11, 2); },
+         {"initBanner", {nullptr, "open", 11, 2}}},
+        {"missing open id",
+         [](QVRBridge& b) { b.InitRewardVideo("r", std::nullopt, 13, 4); },
+         {"initRewardVideo", {"r", nullptr, 13, 4}}},
+        {"both missing",
+         [](QVRBridge& b) { b.InitSpecAd(std::nullopt, std::nullopt, 17, 6); },
+         {"initSpecAd", {nullptr, nullptr, 17, 6}}},
+        {"empty id",
+         [](QVRBridge& b) { b.InitInterstitialAd("", "", 12, 3); },
+         {"initInterstitialAd", {"", "", 12, 3}}},
     };
     auto activity = Record();
     QVRBridge* b = MakeBridge();
@@ -124,12 +137,15 @@ TEST_F(BridgeCalls, EveryCallUsesItsJavaMethodAndArgumentOrder) {
     }
 }
 
-/// Answers getWaterFallSetting by its arguments, so that adid and openid can be told apart.
+/// Answers getWaterFallSetting by its arguments, so that adid and openid can be told apart;
+/// with `nullOpenId` the open id comes back as a Java null.
 class WaterfallSettings : public eng::RecordingActivity {
   public:
-    std::string CallString(const std::string& method,
-                           const std::vector<eng::ActivityArg>& args) override {
+    bool nullOpenId = false;
+    eng::JavaString CallString(const std::string& method,
+                               const std::vector<eng::ActivityArg>& args) override {
         RecordingActivity::CallString(method, args);
+        if (nullOpenId && std::get<int>(args[0]) == 1) return std::nullopt;
         return (std::get<int>(args[0]) == 0 ? "adid-" : "openid-") +
                std::to_string(std::get<int>(args[1]));
     }
@@ -161,6 +177,18 @@ TEST_F(BridgeCalls, WaterfallPreparationsReadTheirTextsFromTheSettings) {
     }
 }
 
+TEST_F(BridgeCalls, ANullWaterfallSettingIsPassedOnAsNull) {
+    auto activity = std::make_shared<WaterfallSettings>();
+    activity->nullOpenId = true;
+    eng::Device::SetActivity(activity);
+    QVRBridge* b = MakeBridge();
+    EXPECT_EQ(b->getWaterFallSetting(1).openid, std::nullopt);
+    activity->TakeCalls();
+    b->InitFallsBanner(31, 2);
+    EXPECT_EQ(activity->TakeCalls().back(),
+              (Call{"initWaterFallBannerAd", {"adid-1", nullptr, 31, 2}}));
+}
+
 TEST_F(BridgeCalls, GetWaterFallSettingAsksForTheIdThenTheOpenId) {
     auto activity = std::make_shared<WaterfallSettings>();
     eng::Device::SetActivity(activity);
@@ -176,8 +204,8 @@ TEST_F(BridgeCalls, WithoutAnActivityNothingHappens) {
     b->ShowRewardVideo(1);
     b->MoreGame();
     QVRBridge::param p = b->getWaterFallSetting(1);
-    EXPECT_TRUE(p.adid.empty());
-    EXPECT_TRUE(p.openid.empty());
+    EXPECT_EQ(p.adid, std::nullopt);  // nothing comes back
+    EXPECT_EQ(p.openid, std::nullopt);
     EXPECT_TRUE(b->isRequestReward);  // the bridge's own state still follows the request
 }
 
