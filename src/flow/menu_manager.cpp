@@ -1,35 +1,163 @@
-// MenuManager: the play button and the level label of the menu.
+// MenuManager: entrance sequence, button handlers and the hidden mode.
 #include "flow/menu_manager.h"
 
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_tweens.h"
 #include "flow/config.h"
+#include "flow/level_popup.h"
 #include "flow/sound_manager.h"
+#include "meta/chest_popup.h"
+#include "meta/menu_coin_group.h"
+#include "meta/rate_popup.h"
+#include "meta/setting_popup.h"
+#include "meta/shop_popup2.h"
+#include "meta/star_chest_button.h"
 #include "meta/tb_ui_button.h"
+#include "meta/tb_ui_view.h"
 
 eng::Ref<MenuManager> MenuManager::instance;
+
+namespace {
+
+template <class T>
+void Hide(const eng::Ref<T>& c) {
+    if (c) c->gameObject()->SetActive(false);
+}
+
+/// Activates the element's object, then plays the show animation of its view.
+template <class T>
+void ShowElement(const eng::Ref<T>& c) {
+    if (!c) return;
+    c->gameObject()->SetActive(true);
+    if (auto* view = c->gameObject()->template GetComponent<TBUIView>()) view->ShowView();
+}
+
+}  // namespace
 
 void MenuManager::Awake() {
     instance = this;
 }
 
 void MenuManager::Start() {
+    // 1. The five handlers run when each button's press animation has played.
     eng::Ref<MenuManager> self = this;
-    if (btnPlay) {
-        btnPlay->OnPointerClickCallBack_Completed.Add([self] {
-            if (self) self->TouchPlay();
+    auto bind = [&](const eng::Ref<TBUIButton>& button, void (MenuManager::*handler)()) {
+        if (!button) return;
+        button->OnPointerClickCallBack_Completed.Add([self, handler] {
+            if (MenuManager* m = self.get()) (m->*handler)();
         });
-    }
-    // No space after the colon, unlike the play screen's label.
+    };
+    bind(btnSetting, &MenuManager::TouchSetting);
+    bind(btnShop, &MenuManager::TouchShop);
+    bind(btnPlay, &MenuManager::TouchPlay);
+    bind(btnParty, &MenuManager::TouchParty);
+    bind(btnLevel, &MenuManager::TouchLevel);
+
+    // 2. No space after the colon, unlike the play screen's label.
     if (txtLevel) txtLevel->text = "Level:" + std::to_string(Config::currLevel);
+
+    // 3. Everything starts hidden; btnParty is never shown again.
     if (lockGroup) lockGroup->SetActive(false);
+    Hide(btnSetting);
+    Hide(btnShop);
+    Hide(coinGroup);
+    Hide(btnPlay);
+    Hide(btnParty);
+    Hide(btnLevel);
+    Hide(btnChest);
+    Hide(logo);
+
+    // 4. The entrance, in game time.
+    eng::Sequence seq = eng::tween::NewSequence();
+    seq.InsertCallback(kShowSettingAt, [self] {
+        if (!self) return;
+        if (SoundManager::instance) SoundManager::instance->PlaySound_ShowView();
+        ShowElement(self->btnSetting);
+        ShowElement(self->coinGroup);
+    });
+    seq.InsertCallback(kShowShopAt, [self] {
+        if (!self) return;
+        ShowElement(self->btnShop);
+        ShowElement(self->btnChest);
+    });
+    seq.InsertCallback(kShowLogoAt, [self] {
+        if (self) ShowElement(self->logo);
+    });
+    seq.InsertCallback(kShowLevelAt, [self] {
+        if (self) ShowElement(self->btnLevel);
+    });
+    seq.InsertCallback(kShowPlayAt, [self] {
+        if (self) ShowElement(self->btnPlay);
+    });
+    seq.InsertCallback(kIdleAt, [self] {
+        if (!self) return;
+        if (self->btnChest)
+            if (auto* chest = self->btnChest->gameObject()->GetComponent<StarChestButton>())
+                chest->SetAnimation();
+        if (self->logo)
+            if (eng::RectTransform* rt = self->logo->gameObject()->rectTransform())
+                eng::tween::AnchorPosY(rt, kLogoBob, kLogoBobSeconds)
+                    .SetRelative()
+                    .SetEase(eng::Ease::Linear)
+                    .SetLoops(-1, eng::LoopType::Yoyo);
+    });
+    seq.SetTarget(this);
+}
+
+void MenuManager::TouchSetting() {
+    if (settingPopup) settingPopup->OpenSettingPopup();
+}
+
+void MenuManager::TouchShop() {
+    if (shopPopup) shopPopup->OpenPopup();
 }
 
 void MenuManager::TouchPlay() {
     if (SoundManager::instance) SoundManager::instance->PlaySound_HideView();
     if (lockGroup) lockGroup->SetActive(true);
-    // The play screen plays the stored current level unless one was chosen in the list.
+    // The play screen plays the stored current level unless one was chosen.
     eng::SceneManager::LoadSceneAsync("Play");
+}
+
+void MenuManager::TouchParty() {
+    ++countHack;
+    // Only the press that reaches exactly ten; the mode lasts until the process ends.
+    if (countHack == kHackPresses) Config::isHackMode = true;
+}
+
+void MenuManager::TouchLevel() {
+    eng::Debug::Log("OpenPopupLevel");
+    if (levelPopup) levelPopup->ShowLevelPopup();
+}
+
+void MenuManager::OpenSettingPopup() {
+    TouchSetting();
+}
+
+void MenuManager::OpenShopCoin() {
+    TouchShop();
+}
+
+void MenuManager::OpenRatePopup() {
+    if (ratePopup) ratePopup->OpenRatePopup();
+}
+
+void MenuManager::OpenChestPopup(bool isFullStar) {
+    if (chestPopup) chestPopup->OpenChestPopup(isFullStar);
+}
+
+void MenuManager::SelectLevel(int levelSelect) {
+    Config::isSelectLevel = true;
+    Config::currSelectLevel = levelSelect;
+    TouchPlay();
+}
+
+void MenuManager::TouchResetScene() {
+    if (eng::Scene* scene = eng::SceneManager::GetActiveScene())
+        eng::SceneManager::LoadScene(scene->name());
 }

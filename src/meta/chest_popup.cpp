@@ -1,8 +1,17 @@
-// ChestPopup stand-in: records the play screen's calls and shows the popup's root.
+// ChestPopup stand-in: records the menu's calls.
 #include "meta/chest_popup.h"
 
 eng::Ref<ChestPopup> ChestPopup::instance;
 
+ChestPopup::ChestPopup() {
+    instance = this;
+}
+
 void ChestPopup::Awake() {
     instance = this;
+}
+
+void ChestPopup::OpenChestPopup(bool isFullStar) {
+    ++countOpenChestPopup;
+    openIsFullStar = isFullStar;
 }

@@ -1,5 +1,5 @@
-// ChestPopup: stand-in for the star chest popup. The play screen only keeps a reference to it
-// (it calls nothing on it); the popup itself is built later.
+// ChestPopup: stand-in for the star chest popup. Until the popup itself is built, it records
+// the menu's opening calls; it shows nothing and grants nothing.
 #pragma once
 
 #include "engine/core/component.h"
@@ -7,8 +7,16 @@
 
 class ChestPopup : public eng::Component {
   public:
-    /// The scene's ChestPopup; set when its root is first active, never cleared.
+    /// The scene's ChestPopup; set when the component is made (its root is built inactive, and
+    /// Awake waits for the first activation), never cleared.
     static eng::Ref<ChestPopup> instance;
 
+    /// Times OpenChestPopup was called, and its last argument.
+    int countOpenChestPopup = 0;
+    bool openIsFullStar = false;
+
+    ChestPopup();
     void Awake() override;
+    /// Records the call.
+    void OpenChestPopup(bool isFullStar);
 };

@@ -63,6 +63,7 @@ TEST_F(BootScenes, MenuShowsTheLevelAndPlayLoadsThePlayScreen) {
     EXPECT_EQ(menu->txtLevel->text, "Level:6");
     EXPECT_FALSE(menu->lockGroup->activeSelf());
 
+    Step(1.0);  // Play is the last button of the menu's entrance
     SoundManager::TakePlayedNames();
     Press(menu->btnPlay);
     // The load is asynchronous: the menu may still be up, locked, right after the press.

@@ -1,4 +1,5 @@
-// The first scene (long-lived objects and PreLoadScenManager), the loading scene and the menu.
+// The first scene (long-lived objects and PreLoadScenManager), the loading scene, and the title
+// art the loading scene shares with the menu.
 #include <initializer_list>
 #include <string>
 
@@ -10,34 +11,23 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "flow/load_scene_manager.h"
-#include "flow/menu_manager.h"
 #include "flow/music_manager.h"
 #include "flow/pre_load_scene_manager.h"
 #include "flow/sound_manager.h"
-#include "meta/tb_ui_button.h"
 #include "scenes/game/audio_objects.h"
 #include "scenes/game/game_scenes.h"
+#include "scenes/game/title_art.h"
 #include "scenes/game/ui_build.h"
 
 namespace game_scenes {
 
 using game_ui::At;
 
-namespace {
-
-const eng::Color kLock{0, 0, 0, 0};
-/// The title's letters and their outline.
-const eng::Color kLogo{1.0f, 0.97f, 0.88f, 1};
-const eng::Color kLogoOutline{0.62f, 0.25f, 0.08f, 1};
-constexpr const char* kTitle = "Fruit Stack";
-
-/// A scene's camera and the world background it renders.
 void CreateCameraAndBackground() {
     eng::GameObject* cam = game_ui::CreateMainCamera(kPlayCameraSize);
     game_ui::CreateWorldBackground(cam->GetComponent<eng::Camera>());
 }
 
-/// A row of tile pictures under the title, tilted alternately (degrees), as a logo decoration.
 void CreateFruitRow(eng::Transform* parent, float y, float tileSize,
                     std::initializer_list<int> kinds) {
     eng::GameObject* row =
@@ -55,8 +45,6 @@ void CreateFruitRow(eng::Transform* parent, float y, float tileSize,
         ++i;
     }
 }
-
-}  // namespace
 
 void BuildPreLoad() {
     // The objects that live for the whole run are made here, once: the first scene is opened
@@ -97,24 +85,6 @@ void BuildLoadScene() {
     eng::tween::FillAmount(fill, 1, LoadSceneManager::kMenuDelay).SetEase(eng::Ease::OutQuad);
 
     eng::GameObject::Create("LoadSceneManager")->AddComponent<LoadSceneManager>();
-}
-
-void BuildMenu() {
-    CreateCameraAndBackground();
-    eng::GameObject* canvas = game_ui::CreateCanvas("Canvas");
-    eng::Transform* root = canvas->transform();
-    CreateFruitRow(root, 600, 160, {1, 6, 3, 8, 5});
-    game_ui::CreateOutlinedText("txtLogo", root, At({0.5f, 0.5f}, {0, 360}, {1040, 220}), kTitle,
-                                150, kLogo, kLogoOutline, 6);
-
-    auto* menu = eng::GameObject::Create("MenuManager")->AddComponent<MenuManager>();
-    game_ui::CreateSprite("levelPanel", root, At({0.5f, 0.5f}, {0, 90}, {460, 120}),
-                          "ui/panel_inner");
-    menu->txtLevel = game_ui::CreateText("txtLevel", root, At({0.5f, 0.5f}, {0, 90}, {440, 110}),
-                                         "Level:1", 64, game_ui::kTextDark);
-    menu->btnPlay = game_ui::CreateButton("btnPlay", root, At({0.5f, 0.5f}, {0, -180}, {540, 200}),
-                                          "ui/btn_wide_green", "Play", 88);
-    menu->lockGroup = game_ui::CreateFullScreenLayer("lockGroup", root, kLock);
 }
 
 }  // namespace game_scenes

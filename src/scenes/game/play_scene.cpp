@@ -33,6 +33,7 @@
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
 #include "meta/win_popup2.h"
+#include "scenes/game/coin_displays.h"
 #include "scenes/game/game_scenes.h"
 #include "scenes/game/popup_kit.h"
 #include "scenes/game/popups.h"
@@ -207,6 +208,8 @@ void BuildPlay() {
     AddPopView(txtLevel->gameObject());
 
     StarGroup* starGroup = CreateStarGroup(hud);
+    // The coin balance, on a pill under the star bar and clear of the board.
+    CreateCoinGroup(hud, At(kTopCenter, {0, -288}, {240, 64}));
 
     const eng::Vec2 cornerSize{kCornerButton, kCornerButton};
     TBUIButton* btnPause = CreateIconButton("btnPause", hud, At(kTopLeft, kCornerInset, cornerSize),

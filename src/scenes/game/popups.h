@@ -16,6 +16,8 @@ class ShopPopup2;
 class FreeItemPopup;
 class BuyItemPopup;
 class RatePopup;
+class SettingPopup;
+class LevelPopup;
 class SpinPopup;
 class PiggyBankPopup;
 class ChestPopup;
@@ -35,8 +37,11 @@ BuyItemPopup* CreateBuyItemPopup(eng::Transform* parent);
 /// The layer the toasts appear in ("NotificationPopup"); place it above every popup.
 eng::GameObject* CreateNotificationLayer(eng::Transform* parent);
 
-// menu_popups.cpp: the rating popup (menu and play screen).
+// menu_popups.cpp: the rating popup (menu and play screen), the menu's settings popup and
+// level list.
 RatePopup* CreateRatePopup(eng::Transform* parent);
+SettingPopup* CreateSettingPopup(eng::Transform* parent);
+LevelPopup* CreateLevelPopup(eng::Transform* parent);
 
 // reward_popups.cpp: the lucky spin, piggy bank, star chest and reward popups.
 SpinPopup* CreateSpinPopup(eng::Transform* parent);

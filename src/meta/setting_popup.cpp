@@ -1,0 +1,132 @@
+// SettingPopup: opening sequence, switches, and closing toward the rating entry.
+#include "meta/setting_popup.h"
+
+#include "engine/tween/tween.h"
+#include "engine/ui/image.h"
+#include "flow/config.h"
+#include "flow/menu_manager.h"
+#include "flow/music_manager.h"
+#include "flow/sound_manager.h"
+#include "meta/tb_ui_button.h"
+#include "meta/tb_ui_view.h"
+
+eng::Ref<SettingPopup> SettingPopup::instance;
+
+namespace {
+
+TBUIView* ViewOf(eng::GameObject* go) {
+    return go ? go->GetComponent<TBUIView>() : nullptr;
+}
+
+void SetActive(eng::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+template <class T>
+void SetActive(const eng::Ref<T>& c, bool on) {
+    if (c) c->gameObject()->SetActive(on);
+}
+
+void ShowIcon(eng::Image* icon, const SettingPopup::Sprite& sprite) {
+    if (!icon) return;
+    icon->sprite = sprite;
+    icon->SetNativeSize();
+}
+
+}  // namespace
+
+SettingPopup::SettingPopup() {
+    instance = this;
+}
+
+void SettingPopup::Awake() {
+    instance = this;
+}
+
+void SettingPopup::Start() {
+    eng::Ref<SettingPopup> self = this;
+    auto bind = [&](const eng::Ref<TBUIButton>& button, void (SettingPopup::*handler)()) {
+        if (!button) return;
+        button->OnPointerClickCallBack_Completed.Add([self, handler] {
+            if (SettingPopup* p = self.get()) (p->*handler)();
+        });
+    };
+    bind(btnClose, &SettingPopup::TouchClose);
+    bind(btnSound, &SettingPopup::TouchSound);
+    bind(btnMusic, &SettingPopup::TouchMusic);
+    bind(btnRate, &SettingPopup::TouchRate);
+    if (TBUIView* view = ViewOf(popup.get())) {
+        view->HideBehavior.onCallback_Completed.Add([self] {
+            if (self) self->PopupHideView_Finished();
+        });
+    }
+}
+
+void SettingPopup::OpenSettingPopup() {
+    gameObject()->SetActive(true);
+    if (SoundManager::instance) SoundManager::instance->PlaySound_Popup();
+    SetActive(lockGroup.get(), false);
+    SetActive(popup.get(), false);
+    SetActive(btnClose, false);
+    SetActive(btnSound, true);
+    SetActive(btnMusic, true);
+    UpdateSoundIcon();
+    UpdateMusicIcon();
+
+    eng::Ref<SettingPopup> self = this;
+    eng::Sequence seq = eng::tween::NewSequence();
+    seq.InsertCallback(kShowPopupAt, [self] {
+        if (!self || !self->popup) return;
+        self->popup->SetActive(true);
+        if (TBUIView* view = ViewOf(self->popup.get())) view->ShowView();
+    });
+    seq.InsertCallback(kShowCloseAt, [self] {
+        if (!self || !self->btnClose) return;
+        eng::GameObject* close = self->btnClose->gameObject();
+        close->SetActive(true);
+        if (TBUIView* view = ViewOf(close)) view->ShowView();
+    });
+    seq.SetTarget(this);
+}
+
+void SettingPopup::UpdateSoundIcon() {
+    ShowIcon(icon_Sound.get(), Config::isSound ? sprite_SoundOn : sprite_SoundOff);
+}
+
+void SettingPopup::UpdateMusicIcon() {
+    ShowIcon(icon_Music.get(), Config::isMusic ? sprite_MusicOn : sprite_MusicOff);
+}
+
+void SettingPopup::TouchSound() {
+    Config::SetSound(!Config::isSound);
+    UpdateSoundIcon();
+}
+
+void SettingPopup::TouchMusic() {
+    Config::SetMusic(!Config::isMusic);
+    if (MusicManager* music = MusicManager::instance.get()) {
+        if (Config::isMusic)
+            music->PlayMusicBG();
+        else
+            music->StopMusicBG();
+    }
+    UpdateMusicIcon();
+}
+
+void SettingPopup::TouchClose() {
+    stateClosePopup = STATE_CLOSEPOPUP::CLOSE;
+    SetActive(lockGroup.get(), true);
+    if (TBUIView* view = ViewOf(popup.get())) view->HideView();
+}
+
+void SettingPopup::TouchRate() {
+    stateClosePopup = STATE_CLOSEPOPUP::RATE;
+    SetActive(lockGroup.get(), true);
+    if (TBUIView* view = ViewOf(popup.get())) view->HideView();
+}
+
+void SettingPopup::PopupHideView_Finished() {
+    if (stateClosePopup == STATE_CLOSEPOPUP::RATE && MenuManager::instance)
+        MenuManager::instance->OpenRatePopup();
+    gameObject()->SetActive(false);
+}

@@ -1,0 +1,198 @@
+// The menu scene: its label, the entrance and its timings, the logo's bob, the hidden mode, the
+// coin display and its way to the coin shop.
+#include <map>
+
+#include "engine/core/time.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "meta/chest_popup.h"
+#include "meta/coin_group.h"
+#include "meta/menu_coin_group.h"
+#include "meta/shop_popup2.h"
+#include "meta/star_chest_button.h"
+#include "meta/tb_ui_view.h"
+#include "scenes/menu_fixture.h"
+
+namespace {
+
+class MenuScene : public MenuFixture {};
+
+TEST_F(MenuScene, LabelShowsTheCurrentLevelWithoutASpace) {
+    eng::Prefs::SetInt("CURR_LEVEL", 7);
+    MenuManager* menu = BootToMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->txtLevel->text, "Level:7");
+}
+
+TEST_F(MenuScene, EntranceShowsEachElementAtItsTime) {
+    BootToLoadScene();
+    // Frame by frame until the menu's start-up has hidden its elements: that frame's update is
+    // the first of the entrance sequence.
+    ASSERT_TRUE(StepUntil([] {
+        return ActiveScene() == "Menu" && MenuManager::instance &&
+               !MenuManager::instance->btnPlay->gameObject()->activeSelf();
+    }));
+    MenuManager* menu = MenuManager::instance.get();
+    const double dt = runner.frameSeconds();
+    const double start = eng::Time::timeAsDouble() - dt;  // the entrance's zero
+    EXPECT_FALSE(menu->lockGroup->activeSelf());
+
+    const std::map<std::string, eng::GameObject*> elements = {
+        {"btnSetting", menu->btnSetting->gameObject()},
+        {"coinGroup", menu->coinGroup->gameObject()},
+        {"btnShop", menu->btnShop->gameObject()},
+        {"btnChest", menu->btnChest->gameObject()},
+        {"logo", menu->logo->gameObject()},
+        {"btnLevel", menu->btnLevel->gameObject()},
+        {"btnPlay", menu->btnPlay->gameObject()},
+        {"btnParty", menu->btnParty->gameObject()}};
+    for (const auto& [name, go] : elements) EXPECT_FALSE(go->activeSelf()) << name;
+
+    std::map<std::string, double> shownAt;
+    double soundAt = -1, idleAt = -1;
+    auto* chest = menu->btnChest->gameObject()->GetComponent<StarChestButton>();
+    ASSERT_NE(chest, nullptr);
+    SoundManager::TakePlayedNames();
+    while (eng::Time::timeAsDouble() - start < 1.3) {
+        runner.Frames(1);
+        const double t = eng::Time::timeAsDouble() - start;
+        for (const auto& [name, go] : elements)
+            if (go->activeSelf() && !shownAt.count(name)) shownAt[name] = t;
+        for (const auto& n : SoundManager::TakePlayedNames())
+            if (n == "showView" && soundAt < 0) soundAt = t;
+        if (chest->countSetAnimation > 0 && idleAt < 0) idleAt = t;
+    }
+
+    // Each shows in the frame whose update passes its time.
+    auto expectAt = [&](double at, double expected, const std::string& what) {
+        EXPECT_GE(at, expected - 1e-6) << what;
+        EXPECT_LT(at, expected + dt + 1e-6) << what;
+    };
+    const std::map<std::string, double> expected = {
+        {"btnSetting", 0.1}, {"coinGroup", 0.1}, {"btnShop", 0.3}, {"btnChest", 0.3},
+        {"logo", 0.45},      {"btnLevel", 0.5},  {"btnPlay", 0.75}};
+    for (const auto& [name, at] : expected) {
+        ASSERT_TRUE(shownAt.count(name)) << name;
+        expectAt(shownAt[name], at, name);
+        EXPECT_NE(elements.at(name)->GetComponent<TBUIView>(), nullptr) << name;
+    }
+    expectAt(soundAt, 0.1, "showView sound");
+    expectAt(idleAt, 1.0, "chest idle animation");
+    EXPECT_EQ(chest->countSetAnimation, 1);
+    EXPECT_FALSE(shownAt.count("btnParty")) << "the hidden mode's button is never shown";
+}
+
+TEST_F(MenuScene, LogoBobsThirtyUnitsDownAndBackEverySecond) {
+    MenuManager* menu = BootToMenu();
+    eng::RectTransform* rt = menu->logo->gameObject()->rectTransform();
+    const float y0 = rt->anchoredPosition.y;
+    // The bob starts 1 s into the entrance; one frame has already run.
+    Step(1.0 + 0.5 - runner.frameSeconds());
+    EXPECT_NEAR(rt->anchoredPosition.y, y0 - 15, 1.0f);
+    Step(0.5);
+    EXPECT_NEAR(rt->anchoredPosition.y, y0 - 30, 1.0f);
+    Step(1.0);
+    EXPECT_NEAR(rt->anchoredPosition.y, y0, 1.0f);
+    Step(0.5);
+    EXPECT_NEAR(rt->anchoredPosition.y, y0 - 15, 1.0f) << "and on again";
+}
+
+struct HackCase {
+    int presses;
+    bool hackMode;
+};
+
+class MenuHiddenMode : public MenuFixture, public ::testing::WithParamInterface<HackCase> {};
+
+// The tenth press opens every level of the list; nine leave the levels above the current one
+// locked.
+TEST_P(MenuHiddenMode, PressesOnThePartyButton) {
+    eng::Prefs::SetInt("CURR_LEVEL", 5);
+    MenuManager* menu = BootToMenuShown();
+    // A player cannot reach the button: the test shows it first.
+    menu->btnParty->gameObject()->SetActive(true);
+    for (int i = 0; i < GetParam().presses; ++i) Press(menu->btnParty);
+    EXPECT_EQ(menu->countHack, GetParam().presses);
+    EXPECT_EQ(Config::isHackMode, GetParam().hackMode);
+
+    OpenLevelList(menu);
+    ItemLevel* six = Cell(6);
+    ASSERT_NE(six, nullptr);
+    EXPECT_EQ(six->btnLevel->Interactable(), GetParam().hackMode);
+    EXPECT_EQ(six->iconLock->gameObject()->activeSelf(), !GetParam().hackMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, MenuHiddenMode,
+                         ::testing::Values(HackCase{9, false}, HackCase{10, true},
+                                           HackCase{11, true}));
+
+TEST_F(MenuScene, HiddenModeOutlivesTheMenuButTheCountStartsAgain) {
+    MenuManager* menu = BootToMenuShown();
+    for (int i = 0; i < MenuManager::kHackPresses; ++i) menu->TouchParty();
+    ASSERT_TRUE(Config::isHackMode);
+
+    eng::Ref<MenuManager> old = menu;
+    eng::SceneManager::LoadScene("Menu");
+    ASSERT_TRUE(StepUntil([&] { return !old && MenuManager::instance; }));
+    EXPECT_EQ(MenuManager::instance->countHack, 0);
+    EXPECT_TRUE(Config::isHackMode);
+}
+
+TEST_F(MenuScene, CoinLabelFollowsTheBalanceWithAPunch) {
+    eng::Prefs::SetInt("coin", 250);
+    MenuManager* menu = BootToMenuShown();
+    eng::Text* label = menu->coinGroup->txtCoin.get();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "250");
+
+    Step(1.0);  // the first show's punch is over
+    Config::SetCoin(345);
+    EXPECT_EQ(label->text, "345");
+    runner.Frames(3);
+    EXPECT_NE(label->transform()->localScale().x, 1.0f) << "the number punches";
+    Step(3 * 0.2 + 0.05);
+    EXPECT_FLOAT_EQ(label->transform()->localScale().x, 1.0f) << "three punches, then still";
+}
+
+TEST_F(MenuScene, AddCoinButtonOpensTheMenuShop) {
+    MenuManager* menu = BootToMenuShown();
+    ASSERT_FALSE(menu->shopPopup->gameObject()->activeSelf());
+    Press(menu->coinGroup->btnAddCoin);
+    EXPECT_TRUE(menu->shopPopup->gameObject()->activeSelf());
+}
+
+TEST_F(MenuScene, SelectLevelPlaysThatLevel) {
+    eng::Prefs::SetInt("CURR_LEVEL", 6);
+    MenuManager* menu = BootToMenuShown();
+    menu->SelectLevel(3);
+    EXPECT_TRUE(menu->lockGroup->activeSelf());
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "Play" && GamePlayManager::instance; }));
+    runner.Frames(1);
+    EXPECT_EQ(GamePlayManager::instance->level, 3);
+}
+
+TEST_F(MenuScene, ChestEntryOpensTheChestPopupAndResetReloadsTheMenu) {
+    MenuManager* menu = BootToMenuShown();
+    menu->OpenChestPopup(true);
+    EXPECT_EQ(menu->chestPopup->countOpenChestPopup, 1);
+    EXPECT_TRUE(menu->chestPopup->openIsFullStar);
+
+    eng::Ref<MenuManager> old = menu;
+    menu->TouchResetScene();
+    ASSERT_TRUE(StepUntil([&] { return !old && MenuManager::instance; }));
+    EXPECT_EQ(ActiveScene(), "Menu");
+}
+
+TEST_F(MenuScene, PlayScreenShowsTheCoinBalance) {
+    eng::Prefs::SetInt("coin", 180);
+    StartPlay();
+    eng::GameObject* group = FindInScene("coinGroup");
+    ASSERT_NE(group, nullptr);
+    auto* coins = group->GetComponent<CoinGroup>();
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->txtCoin->text, "180");
+    Config::SetCoin(75);
+    EXPECT_EQ(coins->txtCoin->text, "75");
+}
+
+}  // namespace
