@@ -1,22 +1,72 @@
-// FreeItemPopup: stand-in for the free-helper popup. Until the popup itself is built, it only
-// records the calls the play screen makes on it and shows its root object; it grants nothing.
+// FreeItemPopup: one helper for a rewarded video, on the play screen. One per play scene.
 #pragma once
 
+#include <memory>
+
+#include "ads/admob_manager.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "flow/config.h"
+#include "flow/config_records.h"
+
+namespace eng {
+class GameObject;
+class Image;
+class Text;
+struct Sprite;
+}  // namespace eng
+class TBUIButton;
 
 class FreeItemPopup : public eng::Component {
   public:
-    /// The scene's FreeItemPopup; set when its root is first active, never cleared.
+    /// The scene's FreeItemPopup; set when the component is created (its root stays inactive
+    /// until the popup first opens), never cleared.
     static eng::Ref<FreeItemPopup> instance;
 
-    /// Times OpenFreeItemPopup was called.
-    int countOpenFreeItemPopup = 0;
-    /// Argument of the last OpenFreeItemPopup: helper it was opened for.
-    Config::ITEMHELP_TYPE openItemType = Config::ITEMHELP_TYPE::UNDO;
+    eng::Ref<TBUIButton> btnClose;
+    /// Watch a video.
+    eng::Ref<TBUIButton> btnWatchAds;
+    /// The panel (carries a TBUIView).
+    eng::Ref<eng::GameObject> popup;
+    /// Input lock layer over the popup.
+    eng::Ref<eng::GameObject> lockGroup;
+    /// Shows the helper's sprite.
+    eng::Ref<eng::Image> icon;
+    /// "{0}" with the amount.
+    eng::Ref<eng::Text> txtCount;
+    /// Icons by helper kind.
+    std::shared_ptr<const eng::Sprite> sprite_Undo, sprite_Suggest, sprite_Shuffle;
+    /// The entry offered, built when the popup opens.
+    ConfigItemShopData configItemShop;
+    /// The video was completed.
+    bool isSuccess = false;
 
+    /// Seconds after opening at which the panel, btnWatchAds and btnClose come in.
+    static constexpr float kShowPopupAt = 0.01f;
+    static constexpr float kShowWatchAdsAt = 0.4f;
+    static constexpr float kShowCloseAt = 1.2f;
+
+    FreeItemPopup();
+    /// Binds the buttons and the panel's hide-completed event.
     void Awake() override;
-    /// Opens the popup for one helper.
+    void OnDestroy() override;
+
+    /// Opens the popup offering one helper of `itemType`.
     void OpenFreeItemPopup(Config::ITEMHELP_TYPE itemType);
+    void TouchWatchAds();
+    void TouchClose();
+    /// The panel has hidden: the helper counts are refreshed after a watched video, play
+    /// resumes and the popup closes.
+    void HidePopup_Finished();
+    /// The video's answer.
+    void OnVideoResult(AdmobManager::ADS_CALLBACK_STATE state);
+
+    /// Forgets `instance` (every test starts a fresh engine).
+    static void ResetForTests();
+
+  private:
+    /// The entrance: sound, everything hidden, then panel, watch button and close button.
+    void ShowViews();
+
+    bool bound_ = false;
 };

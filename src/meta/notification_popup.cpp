@@ -1,20 +1,55 @@
-// NotificationPopup: toasts made from the template under the layer, removed after a moment.
+// NotificationPopup: toasts made from the template under the layer; each fades and rises on its
+// own sequence and is destroyed when that sequence ends.
 #include "meta/notification_popup.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_tweens.h"
+#include "flow/sound_manager.h"
 
 eng::Ref<NotificationPopup> NotificationPopup::instance;
+
+NotificationPopup::NotificationPopup() {
+    instance = this;
+}
 
 void NotificationPopup::Awake() {
     instance = this;
 }
 
 void NotificationPopup::AddNotification(const std::string& content) {
+    if (SoundManager::instance) SoundManager::instance->PlaySound_Notification();
     ItemNotification* item = itemNotification.Instantiate<ItemNotification>(transform());
-    if (!item) return;
+    if (!item) {
+        eng::Debug::LogError("NotificationPopup: the toast template made no ItemNotification; \"" +
+                             content + "\" not shown");
+        return;
+    }
     if (item->txtContent) item->txtContent->text = content;
-    eng::Destroy(item->gameObject(), 0.6f);
+
+    // One sequence per toast, so toasts started in the same frame or a moment apart each run
+    // their own course. The sequence dies with the toast if the scene goes first.
+    eng::Sequence seq = eng::tween::NewSequence();
+    if (eng::Image* bg = item->bg.get()) {
+        seq.Insert(kHoldSeconds, eng::tween::Fade(bg, 0, kFadeSeconds).SetEase(eng::Ease::InExpo));
+        if (eng::RectTransform* rt = bg->gameObject()->rectTransform())
+            seq.Insert(kHoldSeconds, eng::tween::AnchorPosY(rt, kRise, kFadeSeconds)
+                                         .SetRelative()
+                                         .SetEase(eng::Ease::OutQuad));
+    }
+    if (eng::Text* text = item->txtContent.get())
+        seq.Insert(kHoldSeconds,
+                   eng::tween::Fade(text, 0, kFadeSeconds).SetEase(eng::Ease::InExpo));
+    // Keeps the sequence's length when the template lacks a part.
+    seq.InsertCallback(kHoldSeconds + kFadeSeconds, [] {});
+    eng::Ref<eng::GameObject> toast = item->gameObject();
+    seq.OnComplete([toast] {
+        if (toast) eng::Destroy(toast.get());
+    });
+    seq.SetTarget(item);
 }
 
 void NotificationPopup::ResetForTests() {

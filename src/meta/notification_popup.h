@@ -1,5 +1,6 @@
 // NotificationPopup: the scene's toast layer. AddNotification shows a short message that rises
-// and fades on its own; several toasts may be alive at once. ItemNotification is one toast.
+// and fades on its own; several toasts may be alive at once, each animating independently.
+// ItemNotification is one toast: its background and its text.
 #pragma once
 
 #include <string>
@@ -15,20 +16,29 @@ class Text;
 
 class ItemNotification : public eng::Component {
   public:
+    /// The toast's background; it carries the toast's rect, so moving it moves the text too.
     eng::Ref<eng::Image> bg;
     eng::Ref<eng::Text> txtContent;
 };
 
 class NotificationPopup : public eng::Component {
   public:
-    /// The scene's toast layer; set when created, never cleared.
+    /// The scene's toast layer; set when the component is created, never cleared.
     static eng::Ref<NotificationPopup> instance;
 
     /// One toast; its root carries an ItemNotification.
     eng::Template itemNotification;
 
+    /// Seconds from the toast's appearance to the start of its fade and rise.
+    static constexpr float kHoldSeconds = 0.1f;
+    /// Seconds the fade and the rise last.
+    static constexpr float kFadeSeconds = 0.5f;
+    /// How far the toast rises while it fades (canvas units).
+    static constexpr float kRise = 300;
+
+    NotificationPopup();
     void Awake() override;
-    /// Shows `content` as a toast (an empty text for none).
+    /// Plays the toast sound and shows `content` as a toast (an empty text for none).
     void AddNotification(const std::string& content);
 
     /// Forgets `instance` (every test starts a fresh engine).

@@ -12,7 +12,10 @@
 #include "flow/music_manager.h"
 #include "flow/pre_load_scene_manager.h"
 #include "flow/sound_manager.h"
+#include "meta/buy_item_popup.h"
+#include "meta/free_item_popup.h"
 #include "meta/notification_popup.h"
+#include "meta/shop_popup2.h"
 #include "meta/tb_ui_button.h"
 #include "scenes/game/game_scenes.h"
 
@@ -25,6 +28,9 @@ void ResetGameStatics() {
     LoadSceneManager::ResetForTests();
     GamePlayManager::ResetForTests();
     NotificationPopup::ResetForTests();
+    ShopPopup2::ResetForTests();
+    FreeItemPopup::ResetForTests();
+    BuyItemPopup::ResetForTests();
     PreLoadScenManager::keepDebugLog = false;
     game_scenes::playTest = false;
     QVRAdManager::QVRVelkAdManager::ResetStatics();

@@ -342,6 +342,9 @@ void BuildPlay() {
     gpm->txtUndoAdd = undo.add;
     gpm->txtSuggestAdd = suggest.add;
     gpm->txtShuffleAdd = shuffle.add;
+    AddHelperOfferButton(undo.add, Config::ITEMHELP_TYPE::UNDO);
+    AddHelperOfferButton(suggest.add, Config::ITEMHELP_TYPE::SUGGEST);
+    AddHelperOfferButton(shuffle.add, Config::ITEMHELP_TYPE::SHUFFLE);
     gpm->objUndoBG = undo.bg;
     gpm->objSuggestBG = suggest.bg;
     gpm->objShuffleBG = shuffle.bg;

@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include "flow/config.h"
+
 namespace eng {
 class GameObject;
+class Text;
 class Transform;
 }  // namespace eng
 class WinPopup2;
@@ -36,6 +39,9 @@ FreeItemPopup* CreateFreeItemPopup(eng::Transform* parent);
 BuyItemPopup* CreateBuyItemPopup(eng::Transform* parent);
 /// The layer the toasts appear in ("NotificationPopup"); place it above every popup.
 eng::GameObject* CreateNotificationLayer(eng::Transform* parent);
+/// Makes a helper button's "+" badge (shown when the helper is used up) a button that offers
+/// one more of that helper (ItemShopHelperOffer).
+void AddHelperOfferButton(eng::Text* add, Config::ITEMHELP_TYPE type);
 
 // menu_popups.cpp: the rating popup (menu and play screen), the menu's settings popup and
 // level list.

@@ -1,0 +1,52 @@
+// ItemShop: helpers for coins. Also the small grant and toast helpers the shop entries share.
+#include "meta/item_shop.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/ui/text.h"
+#include "flow/config.h"
+#include "flow/game_play_manager.h"
+#include "flow/sound_manager.h"
+#include "meta/notification_popup.h"
+#include "meta/tb_ui_button.h"
+
+namespace item_shop_detail {
+
+void Grant(const ConfigItemShopData& data) {
+    Config::BuySucces_ItemShop(data);
+    // The play screen shows helper counts that nothing else would redraw until the next use.
+    if (data.shopItemType != Config::SHOPITEM::COIN && GamePlayManager::instance)
+        GamePlayManager::instance->SetUpdate_CountItem();
+}
+
+void Toast(const std::string& text) {
+    if (NotificationPopup::instance) NotificationPopup::instance->AddNotification(text);
+}
+
+}  // namespace item_shop_detail
+
+void ItemShop::Awake() {
+    eng::Ref<ItemShop> self = this;
+    if (btnBuy)
+        btnBuy->OnPointerClickCallBack_Completed.Add([self] {
+            if (self) self->TouchBuy();
+        });
+}
+
+void ItemShop::Start() {
+    if (txtCounItem) txtCounItem->text = "x" + std::to_string(itemShopData.countItem);
+    if (txtPrice) txtPrice->text = std::to_string(itemShopData.price);
+}
+
+void ItemShop::TouchBuy() {
+    if (Config::currCoin < itemShopData.price) {
+        eng::Debug::LogError("Not enough Coin!");
+        item_shop_detail::Toast("Not enough Coin!");
+        return;
+    }
+    if (SoundManager::instance) SoundManager::instance->PlaySound_Cash();
+    Config::SetCoin(Config::currCoin - itemShopData.price);
+    item_shop_detail::Grant(itemShopData);
+    item_shop_detail::Toast("Buy Success!");
+}

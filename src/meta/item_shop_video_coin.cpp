@@ -1,0 +1,82 @@
+// ItemShop_VideoCoin: coins for a rewarded video, with a daily allowance.
+#include "meta/item_shop_video_coin.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/text.h"
+#include "flow/config.h"
+#include "flow/sound_manager.h"
+#include "meta/item_shop.h"
+#include "meta/tb_ui_button.h"
+
+namespace {
+void SetActive(const eng::Ref<eng::GameObject>& o, bool active) {
+    if (eng::GameObject* go = o.get()) go->SetActive(active);
+}
+}  // namespace
+
+void ItemShop_VideoCoin::Awake() {
+    eng::Ref<ItemShop_VideoCoin> self = this;
+    if (btnBuy)
+        btnBuy->OnPointerClickCallBack_Completed.Add([self] {
+            if (self) self->TouchBuy();
+        });
+}
+
+void ItemShop_VideoCoin::OnEnable() {
+    Init_ItemShop();
+}
+
+void ItemShop_VideoCoin::Start() {
+    if (txtCounItem) txtCounItem->text = "x" + std::to_string(itemShopData.countItem);
+}
+
+void ItemShop_VideoCoin::Init_ItemShop() {
+    if (Config::CheckDaily_VideoCoin()) {
+        Config::SetDaily_VideoCoin();
+        Config::SetDaily_VideoCoin_Count(Config::DAILY_VIDEOCOIN_MAX);
+    }
+    ShowCount();
+}
+
+void ItemShop_VideoCoin::ShowCount() {
+    const int left = Config::GetDaily_VideoCoin_Count();
+    if (left >= 1) {
+        if (txtCountVideo) txtCountVideo->text = std::to_string(left);
+        if (btnBuy) btnBuy->SetInteractable(true);
+    } else {
+        if (txtCountVideo) txtCountVideo->text = "0";
+        if (btnBuy) btnBuy->SetInteractable(false);
+    }
+}
+
+void ItemShop_VideoCoin::TouchBuy() {
+    SetActive(lockGroup, true);
+    AdmobManager* ads = AdmobManager::instance.get();
+    if (ads && ads->isRewardAds_Avaiable()) {
+        eng::Ref<ItemShop_VideoCoin> self = this;
+        ads->ShowRewardAd_CallBack(
+            [self](AdmobManager::ADS_CALLBACK_STATE state) {
+                if (self) self->OnVideoResult(state);
+            },
+            "", 0);
+    } else {
+        SetActive(lockGroup, false);
+        item_shop_detail::Toast("No Video Available!");
+    }
+}
+
+void ItemShop_VideoCoin::OnVideoResult(AdmobManager::ADS_CALLBACK_STATE state) {
+    SetActive(lockGroup, false);
+    if (state == AdmobManager::ADS_CALLBACK_STATE::FAIL) {
+        item_shop_detail::Toast("Claim Reward Fail!");
+        return;
+    }
+    if (SoundManager::instance) SoundManager::instance->PlaySound_Cash();
+    // Today counts as the free-coin day as well.
+    Config::SetDaily_FreeCoin();
+    Config::SetDaily_VideoCoin_AddCount();
+    item_shop_detail::Grant(itemShopData);
+    ShowCount();
+}
