@@ -153,7 +153,7 @@ eng::Slider* CreateMultiplierBar(eng::Transform* parent, eng::Vec2 at) {
 /// The star row: three dark stars (bgStars) with glow behind, and the earned stars
 /// star1..star3 over them, each popping in with its own view.
 void CreateStars(eng::Transform* panel, WinPopup2* win) {
-    eng::GameObject* bg = game_ui::CreateRect("bgStars", panel, At(kCenter, {0, 300}, {760, 300}));
+    eng::GameObject* bg = game_ui::CreateRect("bgStars", panel, At(kCenter, {0, 305}, {760, 300}));
     eng::Image* glow = game_ui::CreateSprite(
         "glow", bg->transform(), At(kCenter, {0, 20}, {620, 620}), "ui/glow_rays", kGlow);
     glow->preserveAspect = true;
@@ -188,7 +188,7 @@ void CreateStars(eng::Transform* panel, WinPopup2* win) {
 
 WinPopup2* CreateWinPopup(eng::Transform* parent) {
     game_ui::PopupShell shell =
-        game_ui::CreatePopupShell("WinPopup2", parent, {940, 1240}, "Level Complete!", {0, 30});
+        game_ui::CreatePopupShell("WinPopup2", parent, {940, 1120}, "Level Complete!", {0, 30});
     auto* win = shell.root->AddComponent<WinPopup2>();
 
     // ---- The reward panel: stars, bar, the two claims -----------------------------------------
@@ -196,21 +196,22 @@ WinPopup2* CreateWinPopup(eng::Transform* parent) {
     eng::Transform* reward = shell.panel->transform();
     AddPoppers(reward);
     CreateStars(reward, win);
-    game_ui::CreateText("txtReward", reward, At(kCenter, {0, 105}, {700, 70}),
+    // The pointer rides above the bar: the caption goes below it, over the video button.
+    win->sliderReward = CreateMultiplierBar(reward, {0, 60});
+    game_ui::CreateText("txtReward", reward, At(kCenter, {0, -45}, {760, 70}),
                         "Watch a video to multiply!", 40, game_ui::kTextDark);
-    win->sliderReward = CreateMultiplierBar(reward, {0, 10});
 
     TBUIButton* xClaim = game_ui::CreateButton(
-        "btnClaimxReward", reward, At(kCenter, {0, -185}, {640, 180}), "ui/btn_wide_green");
+        "btnClaimxReward", reward, At(kCenter, {0, -190}, {640, 180}), "ui/btn_wide_green");
     AddIcon("icon", xClaim->transform(), "ui/icon_video", 100, {-220, 8});
     win->txtClaimxRewardCoin =
         AddCoinAmount("txtClaimxRewardCoin", xClaim->transform(), 30, 70, "+10");
     win->btnClaimxReward = xClaim;
 
     TBUIButton* claim = game_ui::CreateButton(
-        "btnClaim", reward, At(kCenter, {0, -400}, {400, 130}), "ui/btn_wide_blue");
-    game_ui::CreateText("label", claim->transform(), At(kCenter, {-95, 6}, {170, 90}), "Claim", 44);
-    win->txtClaimCoin = AddCoinAmount("txtClaimCoin", claim->transform(), 70, 46, "+5");
+        "btnClaim", reward, At(kCenter, {0, -385}, {400, 130}), "ui/btn_wide_blue");
+    game_ui::CreateText("label", claim->transform(), At(kCenter, {-85, 6}, {170, 90}), "Claim", 44);
+    win->txtClaimCoin = AddCoinAmount("txtClaimCoin", claim->transform(), 62, 46, "+5");
     win->btnClaim = claim;
     win->popupReward = shell.panelView;
 
@@ -271,15 +272,22 @@ LosePopup2* CreateLosePopup(eng::Transform* parent) {
 
     // ---- The action panel: restart, then home -------------------------------------------------
     eng::GameObject* action =
-        CreatePanel("popupAction", shell.root->transform(), {860, 820}, {0, 30}, "Level Failed");
+        CreatePanel("popupAction", shell.root->transform(), {860, 860}, {0, 30}, "Level Failed");
     eng::Transform* a = action->transform();
-    AddIcon("icon", a, "ui/icon_clock", 220, {0, 160});
-    game_ui::CreateText("txtContent", a, At(kCenter, {0, 10}, {700, 70}), "Give it another try!",
+    // The stars the level could have given, all dark.
+    for (int i = -1; i <= 1; ++i) {
+        eng::Image* star = game_ui::CreateSprite(
+            "starDark", a, At(kCenter, {float(i) * 190, i == 0 ? 200.0f : 170.0f}, {170, 170}),
+            "ui/star_dark");
+        star->preserveAspect = true;
+        star->transform()->SetLocalEulerZ(float(i) * -12);
+    }
+    game_ui::CreateText("txtContent", a, At(kCenter, {0, 40}, {700, 70}), "Give it another try!",
                         44, game_ui::kTextDark);
     lose->btnRestart =
-        game_ui::CreateLabelButton("btnRestart", a, At(kCenter, {0, -130}, {600, 170}),
+        game_ui::CreateLabelButton("btnRestart", a, At(kCenter, {0, -110}, {600, 170}),
                                    "ui/btn_wide_green", "Restart", 58, "ui/icon_replay");
-    lose->btnHome = game_ui::CreateLabelButton("btnHome", a, At(kCenter, {0, -320}, {440, 140}),
+    lose->btnHome = game_ui::CreateLabelButton("btnHome", a, At(kCenter, {0, -305}, {440, 140}),
                                                "ui/btn_wide_blue", "Home", 48, "ui/icon_home");
     lose->popupAction = action->GetComponent<TBUIView>();
     action->SetActive(false);
