@@ -288,6 +288,14 @@ void SdlRenderer::DrawQuad(const Picture* picture, SDL_FPoint (&p)[4], const SDL
     SDL_Texture* texture = picture ? picture->texture : nullptr;
     const SDL_FPoint* uvs = uv;
     static constexpr SDL_FPoint kWhole[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    if (upright && software_) {
+        // SDL's software renderer draws an upright quad as a rectangle and cuts its position
+        // and its size to whole pixels separately, which can move an edge by a pixel (and
+        // open a line between two quads that meet). Corners on whole pixels leave it nothing
+        // to cut: every edge lands where rounding it once puts it.
+        for (SDL_FPoint& q : p) q = {std::round(q.x), std::round(q.y)};
+        if (p[0].x == p[2].x || p[0].y == p[2].y) return;  // thinner than half a pixel
+    }
     if (picture && upright && software_) {
         // The corners nearest the window's top-left and bottom-right, and the texels they show:
         // a copy is made only for a part of whole texels shown the right way round.
@@ -302,8 +310,7 @@ void SdlRenderer::DrawQuad(const Picture* picture, SDL_FPoint (&p)[4], const SDL
         if (sx1 > sx0 && sy1 > sy0 && whole(sx0) && whole(sy0) && whole(sx1) && whole(sy1)) {
             SDL_Rect src{int(std::lround(sx0)), int(std::lround(sy0)), int(std::lround(sx1 - sx0)),
                          int(std::lround(sy1 - sy0))};
-            float l = std::round(p[tl].x), t = std::round(p[tl].y);
-            float r = std::round(p[br].x), b = std::round(p[br].y);
+            float l = p[tl].x, t = p[tl].y, r = p[br].x, b = p[br].y;  // whole pixels
             Uint32 tint = Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
             if (SDL_Texture* scaled = ScaledFor(*picture, src, int(r - l), int(b - t), tint)) {
                 // An exact, pre-tinted copy on whole pixels: the software renderer blits it
@@ -471,15 +478,20 @@ void SdlRenderer::DrawImage(const Image& image) {
     SDL_Color color = ToSdl(c);
     const Picture* picture = Load(image.sprite.get());
     const bool upright = pose.m01 == 0 && pose.m10 == 0 && pose.m00 > 0 && pose.m11 > 0;
-    // `part`: a rect in local units; `uvPart`: the matching part of the unit square (y up).
-    auto quad = [&](Rect part, Rect uvPart) {
-        SDL_FPoint p[4] = {toWindow(part.x, part.y), toWindow(part.xMax(), part.y),
-                           toWindow(part.xMax(), part.yMax()), toWindow(part.x, part.yMax())};
+    // Window corners bottom-left, bottom-right, top-right, top-left (local y up) and the part
+    // of the unit square they show (y up).
+    auto quadAt = [&](SDL_FPoint bl, SDL_FPoint br, SDL_FPoint tr, SDL_FPoint tl, Rect uvPart) {
+        SDL_FPoint p[4] = {bl, br, tr, tl};
         SDL_FPoint uv[4] = {{uvPart.x, 1 - uvPart.y},
                             {uvPart.xMax(), 1 - uvPart.y},
                             {uvPart.xMax(), 1 - uvPart.yMax()},
                             {uvPart.x, 1 - uvPart.yMax()}};
         DrawQuad(picture, p, uv, color, upright);
+    };
+    // `part`: a rect in local units.
+    auto quad = [&](Rect part, Rect uvPart) {
+        quadAt(toWindow(part.x, part.y), toWindow(part.xMax(), part.y),
+               toWindow(part.xMax(), part.yMax()), toWindow(part.x, part.yMax()), uvPart);
     };
 
     switch (image.type) {
@@ -515,11 +527,29 @@ void SdlRenderer::DrawImage(const Image& image) {
             float us[4] = {0, b.left / sw, 1 - b.right / sw, 1};
             float ys[4] = {r.y, r.y + bottom, r.yMax() - top, r.yMax()};
             float vs[4] = {0, b.bottom / sh, 1 - b.top / sh, 1};
+            // The sixteen slice corners go to the window once, and two slices that meet use
+            // the very same points, so nothing of the background can show between them. An
+            // axis-aligned image has its edges rounded to whole pixels once each: rounding
+            // each slice on its own (or letting the renderer cut a position and a width to
+            // pixels separately) opens one-pixel lines at some sizes.
+            const bool axisAligned = pose.m01 == 0 && pose.m10 == 0;
+            SDL_FPoint grid[4][4];  // [row j: ys][column i: xs]
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i) {
+                    grid[j][i] = toWindow(xs[i], ys[j]);
+                    if (axisAligned)
+                        grid[j][i] = {std::round(grid[j][i].x), std::round(grid[j][i].y)};
+                }
             for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < 3; ++i)
-                    if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
-                        quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
-                             {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]});
+                for (int i = 0; i < 3; ++i) {
+                    if (!(xs[i + 1] > xs[i]) || !(ys[j + 1] > ys[j])) continue;
+                    // A slice that rounds to nothing is skipped: its neighbours already meet.
+                    if (axisAligned &&
+                        (grid[j][i].x == grid[j][i + 1].x || grid[j][i].y == grid[j + 1][i].y))
+                        continue;
+                    quadAt(grid[j][i], grid[j][i + 1], grid[j + 1][i + 1], grid[j + 1][i],
+                           {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]});
+                }
             return;
         }
         case Image::Type::Filled: {

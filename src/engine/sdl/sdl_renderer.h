@@ -102,8 +102,8 @@ class SdlRenderer {
     /// (and on a GPU renderer, which scales and tints for free).
     SDL_Texture* ScaledFor(const Picture& picture, SDL_Rect src, int w, int h, Uint32 tint);
     /// Draws a picture (or a plain colour without one) on a quad of window points. With
-    /// `upright` (an unrotated, unmirrored quad) the software renderer may use a scaled copy of
-    /// the texels shown, on whole pixels.
+    /// `upright` (an unrotated, unmirrored quad) the software renderer puts the corners on
+    /// whole pixels (rounded) and may use a scaled copy of the texels shown.
     void DrawQuad(const Picture* picture, SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4],
                   SDL_Color color, bool upright);
     /// Makes `texture` (the picture's or a copy of it) current, blending unless an opaque
