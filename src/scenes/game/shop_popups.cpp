@@ -46,8 +46,8 @@ constexpr eng::Vec2 kTopCenter{0.5f, 1};
 constexpr eng::Vec2 kShopPanelSize{1000, 1600};
 constexpr eng::Vec2 kShopPanelOffset{0, -50};
 /// The scrolled list inside the panel: below the ribbon, above the frame's lower edge.
-constexpr eng::Vec2 kListSize{920, 1380};
-constexpr float kListY = -62;
+constexpr eng::Vec2 kListSize{920, 1440};
+constexpr float kListY = -32;
 /// One entry row and the pieces on it (x from the row's centre).
 constexpr eng::Vec2 kRowSize{870, 200};
 constexpr float kRowIconX = -330;
@@ -140,8 +140,14 @@ eng::GameObject* CreateRowBase(const std::string& name, eng::Transform* content)
 
 TBUIButton* RowButton(eng::Transform* row, const std::string& sprite, const std::string& label,
                       const std::string& icon = {}) {
-    return game_ui::CreateLabelButton("btnBuy", row, At(kCenter, {kRowButtonX, 0}, kRowButtonSize),
-                                      sprite, label, 46, icon);
+    TBUIButton* b = game_ui::CreateLabelButton(
+        "btnBuy", row, At(kCenter, {kRowButtonX, 0}, kRowButtonSize), sprite, label, 46, icon);
+    // On a row's narrow button the label makes room for the picture at its left.
+    if (!icon.empty())
+        if (eng::Transform* text = b->transform()->Find("label"))
+            if (eng::RectTransform* rt = text->gameObject()->rectTransform())
+                rt->anchoredPosition.x += 34;
+    return b;
 }
 
 /// One shop row for a table entry, with the component its kind calls for.
