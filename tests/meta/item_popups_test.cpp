@@ -66,7 +66,9 @@ TEST_P(BuyItemPopupTest, OneHelperForTheHelperPrice) {
     WaitShown(popup);
     EXPECT_EQ(popup->configItemShop.price, 100);
 
+    SoundManager::TakePlayedNames();
     Press(popup->btnWatchAds);
+    EXPECT_EQ(Played(SoundManager::TakePlayedNames(), "sfx_popup"), !c.bought);  // the shop
     EXPECT_EQ(Config::GetCoin(), c.bought ? 0 : c.coins);
     EXPECT_EQ(Count(Config::ITEMHELP_TYPE::SUGGEST), hints + (c.bought ? 1 : 0));
     EXPECT_EQ(gpm->txtSuggestCount->text, std::to_string(hints + (c.bought ? 1 : 0)));

@@ -28,6 +28,7 @@ TEST_P(ItemShopBuyTest, HelpersForCoinsNeedTheWholePrice) {
     const auto played = SoundManager::TakePlayedNames();
     EXPECT_EQ(Played(played, "blockCash"), c.bought);
     EXPECT_TRUE(Played(played, "notification"));
+    EXPECT_FALSE(Played(played, "sfx_popup"));  // the shop is not opened again
     EXPECT_EQ(Config::currCoin, c.bought ? 0 : c.coins);
     EXPECT_EQ(Config::GetCoin(), c.bought ? 0 : c.coins);
     EXPECT_EQ(Count(Config::ITEMHELP_TYPE::UNDO), undos + (c.bought ? 3 : 0));
