@@ -19,6 +19,10 @@
 
 eng::Ref<LosePopup2> LosePopup2::instance;
 
+void LosePopup2::ResetForTests() {
+    instance.reset();
+}
+
 namespace {
 void Notify(const std::string& text) {
     if (NotificationPopup* n = NotificationPopup::instance.get()) n->AddNotification(text);

@@ -66,6 +66,9 @@ class LosePopup2 : public eng::Component {
     void PopupAction_ShowView_Finished() {}
     void PopupAction_HideView_Finished() {}
 
+    /// Forgets `instance` (every test starts a fresh engine).
+    static void ResetForTests();
+
   private:
     eng::Routine ShowPopupReward_Routine();
     eng::Routine ShowPopupAction_Routine();

@@ -17,6 +17,10 @@
 
 eng::Ref<PausePopup2> PausePopup2::instance;
 
+void PausePopup2::ResetForTests() {
+    instance.reset();
+}
+
 PausePopup2::PausePopup2() {
     instance = this;
 }

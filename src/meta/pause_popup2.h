@@ -69,6 +69,9 @@ class PausePopup2 : public eng::Component {
     /// The two icons from Config::isSound and Config::isMusic.
     void UpdateIcons();
 
+    /// Forgets `instance` (every test starts a fresh engine).
+    static void ResetForTests();
+
   private:
     eng::Routine OpenPausePopup_Routine();
     void SetLock(bool on);

@@ -21,6 +21,10 @@
 
 eng::Ref<WinPopup2> WinPopup2::instance;
 
+void WinPopup2::ResetForTests() {
+    instance.reset();
+}
+
 namespace {
 
 std::string PlusText(int coins) {

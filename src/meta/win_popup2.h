@@ -96,6 +96,9 @@ class WinPopup2 : public eng::Component {
     /// Whether the pointer is moving.
     bool IsSliderMoving() const { return sliderTween_.IsActive(); }
 
+    /// Forgets `instance` (every test starts a fresh engine).
+    static void ResetForTests();
+
   private:
     eng::Routine ShowViews_Routine();
     eng::Routine ClosePopupReward_Routine();

@@ -14,9 +14,12 @@
 #include "flow/sound_manager.h"
 #include "meta/buy_item_popup.h"
 #include "meta/free_item_popup.h"
+#include "meta/lose_popup2.h"
 #include "meta/notification_popup.h"
+#include "meta/pause_popup2.h"
 #include "meta/shop_popup2.h"
 #include "meta/tb_ui_button.h"
+#include "meta/win_popup2.h"
 #include "scenes/game/game_scenes.h"
 
 void ResetGameStatics() {
@@ -31,6 +34,9 @@ void ResetGameStatics() {
     ShopPopup2::ResetForTests();
     FreeItemPopup::ResetForTests();
     BuyItemPopup::ResetForTests();
+    WinPopup2::ResetForTests();
+    LosePopup2::ResetForTests();
+    PausePopup2::ResetForTests();
     PreLoadScenManager::keepDebugLog = false;
     game_scenes::playTest = false;
     QVRAdManager::QVRVelkAdManager::ResetStatics();

@@ -188,7 +188,7 @@ void CreateStars(eng::Transform* panel, WinPopup2* win) {
 
 WinPopup2* CreateWinPopup(eng::Transform* parent) {
     game_ui::PopupShell shell =
-        game_ui::CreatePopupShell("WinPopup2", parent, {940, 1120}, "Level Complete!", {0, 30});
+        game_ui::CreatePopupShell("WinPopup2", parent, {940, 1120}, "Level Complete!", {0, -20});
     auto* win = shell.root->AddComponent<WinPopup2>();
 
     // ---- The reward panel: stars, bar, the two claims -----------------------------------------
@@ -240,33 +240,33 @@ WinPopup2* CreateWinPopup(eng::Transform* parent) {
 
 LosePopup2* CreateLosePopup(eng::Transform* parent) {
     game_ui::PopupShell shell =
-        game_ui::CreatePopupShell("LosePopup2", parent, {900, 1160}, "Out of Space!", {0, 30});
+        game_ui::CreatePopupShell("LosePopup2", parent, {900, 1040}, "Out of Space!", {0, 10});
     auto* lose = shell.root->AddComponent<LosePopup2>();
 
     // ---- The revive panel ---------------------------------------------------------------------
     shell.panel->SetName("popupReward");
     eng::Transform* reward = shell.panel->transform();
     eng::GameObject* clean =
-        game_ui::CreateRect("txtCleanAllBoxs", reward, At(kCenter, {0, 250}, {760, 380}));
+        game_ui::CreateRect("txtCleanAllBoxs", reward, At(kCenter, {0, 240}, {760, 380}));
     eng::Image* glow = game_ui::CreateSprite(
-        "glow", clean->transform(), At(kCenter, {0, 50}, {420, 420}), "ui/glow_rays", kGlow);
+        "glow", clean->transform(), At(kCenter, {0, 70}, {380, 380}), "ui/glow_rays", kGlow);
     glow->preserveAspect = true;
-    AddIcon("heart", clean->transform(), "ui/icon_heart", 230, {0, 50});
-    game_ui::CreateText("txtContent", clean->transform(), At(kCenter, {0, -145}, {760, 120}),
+    AddIcon("heart", clean->transform(), "ui/icon_heart", 200, {0, 70});
+    game_ui::CreateText("txtContent", clean->transform(), At(kCenter, {0, -90}, {760, 120}),
                         "Clear the tray and\nkeep playing!", 44, game_ui::kTextDark);
     lose->txtCleanAllBoxs = clean->rectTransform();
 
     lose->btnContinue_Video =
-        game_ui::CreateLabelButton("btnContinue_Video", reward, At(kCenter, {0, -95}, {620, 170}),
+        game_ui::CreateLabelButton("btnContinue_Video", reward, At(kCenter, {0, -40}, {620, 170}),
                                    "ui/btn_wide_green", "Revive", 58, "ui/icon_video");
     TBUIButton* coin = game_ui::CreateButton(
-        "btnContinue_Coin", reward, At(kCenter, {0, -285}, {620, 170}), "ui/btn_wide_orange");
+        "btnContinue_Coin", reward, At(kCenter, {0, -215}, {620, 170}), "ui/btn_wide_orange");
     game_ui::CreateText("label", coin->transform(), At(kCenter, {-110, 6}, {260, 100}), "Revive",
                         58);
     AddCoinAmount("txtPrice", coin->transform(), 150, 58, "100");
     lose->btnContinue_Coin = coin;
     lose->btnNoThanks =
-        game_ui::CreateLabelButton("btnNoThanks", reward, At(kCenter, {0, -455}, {360, 110}),
+        game_ui::CreateLabelButton("btnNoThanks", reward, At(kCenter, {0, -385}, {360, 110}),
                                    "ui/btn_wide_grey", "No, thanks", 40);
     lose->popupReward = shell.panelView;
 
