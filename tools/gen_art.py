@@ -76,6 +76,9 @@ SKINS = [
 ]
 
 TILE_PX = 128  # tile picture size; drawn at 1.2 world units
+# Star size: the play screen's score bar draws its stars at their native size (a lost star
+# takes its dark sprite's native size), so both stars are made at the size the bar shows.
+STAR_PX = 92
 BG_SIZE = (1080, 1920)  # portrait background
 
 # Button colours: (main, dark edge).
@@ -600,7 +603,7 @@ def coin(size=96):
     return finish(img)
 
 
-def star(on=True, size=128):
+def star(on=True, size=STAR_PX):
     W = size * SS
     img = Image.new("RGBA", (W, W), (0, 0, 0, 0))
     cx, cy = W / 2, W * 0.54
@@ -610,7 +613,9 @@ def star(on=True, size=128):
     else:
         edge, top, bottom, gloss = (60, 64, 88), (130, 136, 160), (90, 96, 122), 40
     m = shape_mask(img.size, lambda dd: dd.polygon(outer, fill=255))
-    fill_masked(img, m.filter(ImageFilter.MaxFilter(2 * 4 * SS + 1)), edge)
+    # The outline keeps its share of the star (4 px at 128 px).
+    rim = max(1, round(4 * size / 128))
+    fill_masked(img, m.filter(ImageFilter.MaxFilter(2 * rim * SS + 1)), edge)
     inner = star_points(cx, cy, W * 0.42, W * 0.19)
     mi = shape_mask(img.size, lambda dd: dd.polygon(inner, fill=255))
     fill_masked(img, mi, gradient(img.size, top, bottom))

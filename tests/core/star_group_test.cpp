@@ -10,6 +10,7 @@
 #include "engine/headless_runner.h"
 #include "engine/ui/image.h"
 #include "flow/config.h"
+#include "scenes/game_fixture.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ TEST_F(Stars, ALostStarTurnsDarkAndSpinsBackToItsPlace) {
     eng::Image* icon = stars->listStars[2].get();
     runner.Seconds(0.12);
     EXPECT_EQ(icon->sprite, dark);
+    EXPECT_EQ(icon->rectTransform()->sizeDelta, eng::Vec2(80, 76)) << "the dark sprite's size";
     runner.Seconds(0.3);
     EXPECT_NEAR(icon->transform()->localScale().x, 1, 1e-4);
     EXPECT_NEAR(icon->transform()->localEulerZ(), 0, 1e-3);
@@ -132,6 +134,30 @@ TEST_F(Stars, TheClockStandsStillOutsidePlay) {
     EXPECT_FLOAT_EQ(stars->countDownTimeA, 0);
     stars->Revive_InitStarGroup();
     EXPECT_FLOAT_EQ(stars->score, 100);
+}
+
+// The play screen's bar with the shipped art: the dark sprite's native size is the size the
+// bar draws its stars at, so a lost star does not grow when it turns dark.
+using PlayScreenStars = GameFixture;
+
+TEST_F(PlayScreenStars, ALostStarKeepsTheSizeOfTheHeldOnes) {
+    GamePlayManager* gpm = StartPlay();
+    ASSERT_NE(gpm, nullptr);
+    StarGroup* group = gpm->starGroup.get();
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->listStars.size(), 3u);
+    auto sizeOf = [](const eng::Rect& r) { return eng::Vec2(r.width, r.height); };
+    const eng::Vec2 held = sizeOf(group->listStars[0]->rectTransform()->rect());
+    for (int lost = 2; lost >= 1; --lost) {
+        SCOPED_TRACE(lost);
+        group->ChangeStar();
+        Step(0.5);  // the whole swap: shrink, new sprite, bounce back
+        eng::Image* star = group->listStars[size_t(lost)].get();
+        ASSERT_EQ(star->sprite, group->spriteStar_Dark);
+        EXPECT_EQ(sizeOf(star->rectTransform()->rect()), held);
+        EXPECT_EQ(sizeOf(star->DrawRect()), sizeOf(group->listStars[0]->DrawRect()));
+        EXPECT_NEAR(star->transform()->localScale().x, 1, 1e-4);
+    }
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(ShippedAssetsTest, KeyUiPicturesHaveTheirSizes) {
     const Case cases[] = {
         {"ui/tray_bg", 860, 150},        {"ui/icon_undo", 128, 128},
         {"ui/icon_suggest", 128, 128},   {"ui/icon_shuffle", 128, 128},
-        {"ui/star_on", 128, 128},        {"ui/star_dark", 128, 128},
+        {"ui/star_on", 92, 92},          {"ui/star_dark", 92, 92},
         {"ui/hand", 128, 128},           {"ui/hand2", 128, 128},
         {"ui/wheel", 640, 640},          {"ui/wheel_pointer", 96, 128},
         {"ui/tile_shadow", 128, 128},    {"ui/panel_popup", 512, 512},
