@@ -48,6 +48,7 @@ class PlayThrough : public ::testing::Test {
     /// Launch → menu → play, until the board accepts taps.
     void StartLevel(app::GameSession& s, int expectedLevel) {
         Do(s, {{"command", "until"}, {"scene", "Menu"}});
+        Do(s, {{"command", "wait"}, {"seconds", 1.5}});  // the menu's entrance
         Do(s, {{"command", "press"}, {"button", "btnPlay"}});
         Do(s, {{"command", "until"}, {"gameState", "PLAYING"}});
         EXPECT_EQ(Do(s, {{"command", "state"}})["state"]["level"], expectedLevel);
