@@ -47,10 +47,11 @@ class FullLoop : public ::testing::Test {
     }
     json State() { return Do({{"command", "state"}})["state"]; }
     json Prefs() { return Do({{"command", "prefs"}})["prefs"]; }
-    /// Presses the button once it is on screen, then lets its press animation play out (the
+    /// Presses the button once it has popped in, then lets its press animation play out (the
     /// handlers run at its end).
     void Press(const std::string& path) {
         Do({{"command", "until"}, {"active", path}});
+        Do({{"command", "wait"}, {"seconds", 0.5}});
         EXPECT_EQ(Do({{"command", "press"}, {"button", path}})["reached"], true) << path;
         Do({{"command", "wait"}, {"seconds", 0.5}});
     }

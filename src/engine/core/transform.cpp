@@ -35,6 +35,10 @@ Vec3 Pose2D::Apply(Vec3 p) const {
             origin.z + p.z * scale.z};
 }
 
+bool Pose2D::Invertible() const {
+    return std::fabs(m00 * m11 - m01 * m10) >= 1e-12f;
+}
+
 Vec3 Pose2D::Inverse(Vec3 p) const {
     float det = m00 * m11 - m01 * m10;
     float dx = p.x - origin.x, dy = p.y - origin.y;

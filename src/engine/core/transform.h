@@ -20,7 +20,12 @@ struct Pose2D {
     float rotationZ = 0;                       // degrees
     Vec3 scale = Vec3::One();                  // lossy scale
     Vec3 Apply(Vec3 p) const;
+    /// The local point of a world point; (0, 0) when the pose flattens its plane (Invertible
+    /// false), so callers that hit-test must ask Invertible first.
     Vec3 Inverse(Vec3 p) const;
+    /// False when the pose squashes the plane to a line or a point (a zero scale): nothing
+    /// drawn through it covers any area.
+    bool Invertible() const;
 };
 
 /// Position with z, z-rotation in degrees and scale; parent, children and sibling index.

@@ -19,8 +19,10 @@ RectTransform* Graphic::rectTransform() const {
 bool Graphic::IsRaycastLocationValid(Vec2 screenPoint) const {
     const RectTransform* rt = rectTransform();
     if (!rt) return false;
-    Vec3 local = rt->InverseTransformPoint(Vec3(screenPoint.x, screenPoint.y, 0));
-    return rt->rect().Contains(local.xy());
+    // A graphic scaled to nothing (the first frame of a scale-in) covers no point.
+    const Pose2D pose = rt->WorldPose();
+    if (!pose.Invertible()) return false;
+    return rt->rect().Contains(pose.Inverse(Vec3(screenPoint.x, screenPoint.y, 0)).xy());
 }
 
 Color Graphic::DrawColor() const {

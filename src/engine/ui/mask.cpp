@@ -14,8 +14,10 @@ bool Enabled(const Component* c) {
 }
 
 bool InsideRect(const RectTransform* rt, Vec2 screenPoint) {
-    Vec3 local = rt->InverseTransformPoint(Vec3(screenPoint.x, screenPoint.y, 0));
-    return rt->rect().Contains(local.xy());
+    // A mask scaled to nothing shows nothing.
+    const Pose2D pose = rt->WorldPose();
+    if (!pose.Invertible()) return false;
+    return rt->rect().Contains(pose.Inverse(Vec3(screenPoint.x, screenPoint.y, 0)).xy());
 }
 
 }  // namespace

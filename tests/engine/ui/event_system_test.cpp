@@ -60,6 +60,20 @@ TEST_F(EventSystemTest, RaycastSkipsWhatCannotBeHit) {
     EXPECT_EQ(EventSystem::Raycast({850, 50}), nullptr);
 }
 
+TEST_F(EventSystemTest, AGraphicScaledToNothingCoversNoPoint) {
+    // The first frame of a scale-in: the button is there but has no area yet; a tap anywhere,
+    // even far from it, must reach what lies below instead.
+    GameObject* back = MakeRect("back", canvas, {0, 0, 1000, 1000});
+    GameObject* popping = MakeRect("popping", canvas, {400, 400, 200, 200});
+    for (Vec3 scale : {Vec3(0, 0, 1), Vec3(0, 1, 1), Vec3(1, 0, 1)}) {
+        popping->transform()->SetLocalScale(scale);
+        for (Vec2 p : {Vec2{10, 10}, Vec2{500, 500}, Vec2{990, 990}})
+            EXPECT_EQ(EventSystem::Raycast(p), back) << p.x << "," << p.y;
+    }
+    popping->transform()->SetLocalScale(Vec3::One());
+    EXPECT_EQ(EventSystem::Raycast({500, 500}), popping);
+}
+
 TEST_F(EventSystemTest, HigherSortingOrderCanvasIsOnTop) {
     GameObject* popup = MakeCanvas("Popup", 10);
     GameObject* top = MakeRect("top", popup, {0, 0, 100, 100});
