@@ -48,6 +48,26 @@ TEST_F(Tray, TheOtherCellsSlideToMakeRoom) {
     EXPECT_EQ(b->itemTile->bg->sortingOrder, 20);
 }
 
+TEST_F(Tray, AfterATripleTheCellsBeyondItCloseTheGapByThemselves) {
+    TopKinds({1, 1, 2, 3, 1});
+    for (int i : {0, 1, 2, 3}) TapAndLand(Top(i));
+    ItemTileSlot* b = Board()->listItemSlots[2].get();
+    ItemTileSlot* c = Board()->listItemSlots[3].get();
+    TapAndLand(Top(4));  // [1, 1, 1, 2, 3]: the triple goes as the third 1 lands
+    EXPECT_THAT(TrayKinds(), ElementsAre(2, 3));
+    // Still in the cells they moved to for the third 1, while the triple's removal plays.
+    EXPECT_NEAR(b->transform()->localPosition().x, 0.0f, 1e-4);
+    EXPECT_NEAR(c->transform()->localPosition().x, 1.2f, 1e-4);
+    Step(0.2);
+    EXPECT_NEAR(b->transform()->localPosition().x, 0.0f, 1e-4);
+    // 0.3 s after the removal they slide into the freed cells in 0.2 s, with no further tap.
+    Step(0.3);
+    EXPECT_NEAR(b->transform()->localPosition().x, -3.6f, 1e-4);
+    EXPECT_NEAR(c->transform()->localPosition().x, -2.4f, 1e-4);
+    EXPECT_EQ(b->itemTile->bg->sortingOrder, 0);
+    EXPECT_EQ(c->itemTile->bg->sortingOrder, 10);
+}
+
 TEST_F(Tray, APairAndATappedTileClearTogether) {
     TopKinds({1, 1, 1});
     TapAndLand(Top(0));
@@ -163,6 +183,29 @@ TEST_F(Tray, AFullTrayWithATripleStillInFlightIsNoLoss) {
 }
 
 class TrayWin : public BoardFixture {};
+
+// Level 904: floor 0 holds "0", "1", "2", floor 1 "3" and "4", floor 2 "5"; "1" lies under
+// "3" and "5", "3" under "5".
+TEST_F(TrayWin, ATripleThatLeavesOneTileOnAFloorIsNoWin) {
+    PlayLevel(904);
+    const int kinds[] = {1, 1, 2, 2, 1, 2};  // by tile name
+    for (int i = 0; i < 6; ++i) SetKind(TileNamed(i), kinds[i]);
+    for (int i : {5, 3, 4, 0}) TapAndLand(TileNamed(i));
+    Sounds();
+    TapAndLand(TileNamed(1));  // the triple of 1s; "2" is left alone on floor 0
+    EXPECT_THAT(TrayKinds(), ElementsAre(2, 2));
+    EXPECT_EQ(CountOf(Sounds(), "blockClear"), 0);
+    EXPECT_FALSE(Board()->isOver);
+    Step(0.7);
+    EXPECT_EQ(LogExact(eng::LogLevel::Error, "GAME WIN"), 0);
+    EXPECT_EQ(Config::gameState, Config::GAME_STATE::PLAYING);
+
+    TapAndLand(TileNamed(2));  // the last one: now the board is empty
+    EXPECT_TRUE(Board()->isOver);
+    Step(0.5);
+    EXPECT_EQ(LogExact(eng::LogLevel::Error, "GAME WIN"), 1);
+    EXPECT_EQ(Config::gameState, Config::GAME_STATE::WIN);
+}
 
 TEST_F(TrayWin, TheLastTripleWinsHalfASecondLater) {
     PlayLevel(902);  // three tiles of one kind
