@@ -9,10 +9,10 @@ using app::ParseCommandLine;
 TEST(CommandLine, ReadsEveryOption) {
     Options o;
     auto r = ParseCommandLine(
-        {"fruitstack", "--headless", "--demo",     "--data-dir", "/tmp/d",   "--assets",
-         "/tmp/a",     "--seed",     "42",         "--log",      "--screen", "1536x2048",
-         "--frames",   "10",         "--channel",  "P_4399",     "--sdk",    "record",
-         "--sdk-fail", "0.25",       "--play-test"},
+        {"fruitstack", "--headless", "--demo",      "--data-dir", "/tmp/d",   "--assets",
+         "/tmp/a",     "--seed",     "42",          "--log",      "--screen", "1536x2048",
+         "--frames",   "10",         "--channel",   "P_4399",     "--sdk",    "record",
+         "--sdk-fail", "0.25",       "--play-test", "--window",   "720x1280"},
         o);
     ASSERT_TRUE(r.run) << r.message;
     EXPECT_TRUE(o.headless);
@@ -29,6 +29,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.sdk, "record");
     EXPECT_DOUBLE_EQ(o.sdkFail, 0.25);
     EXPECT_TRUE(o.playTest);
+    EXPECT_EQ(o.windowWidth, 720);
+    EXPECT_EQ(o.windowHeight, 1280);
 }
 
 TEST(CommandLine, DefaultsWithoutOptions) {
@@ -52,6 +54,7 @@ TEST(CommandLine, BadInputExitsWithTwo) {
         {"fruitstack", "--channel", "GOOGLE"},
         {"fruitstack", "--sdk", "real"},
         {"fruitstack", "--sdk-fail", "1.5"},
+        {"fruitstack", "--window", "big"},
     };
     for (const auto& args : cases) {
         Options o;

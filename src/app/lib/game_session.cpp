@@ -71,6 +71,10 @@ GameSession::GameSession(const Options& options, const std::string& executablePa
         po.audio = po.window;
         po.deviceServices = po.window;  // an offscreen run stays repeatable and opens nothing
         po.softwareRenderer = options.softwareRenderer;
+        if (options.windowWidth > 0 && options.windowHeight > 0) {
+            po.windowWidth = options.windowWidth;
+            po.windowHeight = options.windowHeight;
+        }
         if (!options.safeArea.empty()) {
             po.safeArea = eng::ParseSafeAreaInsets(options.safeArea);
             if (!po.safeArea) {

@@ -26,6 +26,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out)
     CLI::App cli{"Fruit Stack: a triple-tile matching puzzle", "fruitstack"};
     Options o;
     std::string screen;
+    std::string window;
     uint64_t seed = 0;
     cli.add_flag("--headless", o.headless, "No window and no audio device; frames of 1/60 s");
     cli.add_flag("--demo", o.demo,
@@ -37,6 +38,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out)
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source");
     cli.add_flag("--log", o.log, "Keep the debug log on and echo it to stderr");
     cli.add_option("--screen", screen, "Virtual screen size in pixels, WxH");
+    cli.add_option("--window", window, "Window size in points, WxH (shrunk to fit the display)");
     cli.add_option("--script", o.script, "Automation script (JSON Lines), - for standard input");
     cli.add_option("--channel", o.channel,
                    "Ad channel (OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, P_4399, NONE)");
@@ -65,6 +67,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out)
     }
     if (!screen.empty() && !ParseScreenSize(screen, o.screenWidth, o.screenHeight))
         return {false, 2, "fruitstack: --screen wants WxH in pixels, e.g. 1080x1920"};
+    if (!window.empty() && !ParseScreenSize(window, o.windowWidth, o.windowHeight))
+        return {false, 2, "fruitstack: --window wants WxH in points, e.g. 1080x1920"};
     if (seedOpt->count() > 0) o.seed = seed;
     if (!o.channel.empty() && !QVRType::ParseChannel(o.channel))
         return {false, 2,

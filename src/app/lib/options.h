@@ -16,8 +16,10 @@ struct Options {
     std::string assetsOverlay;  // empty: none
     std::optional<uint64_t> seed;
     bool log = false;
-    int screenWidth = 1080;    // pixels
-    int screenHeight = 1920;   // pixels
+    int screenWidth = 1080;   // pixels
+    int screenHeight = 1920;  // pixels
+    int windowWidth = 0;      // window: size in points; 0 = the platform's default (540x960)
+    int windowHeight = 0;
     int frames = -1;           // headless: frames to run; -1 = the demo's own length
     std::string script;        // automation script file, "-" for standard input; empty: none
     std::string channel;       // ad channel value name overriding the settings asset; empty: none
