@@ -1,11 +1,14 @@
 // The menu's settings popup and level list, and the rating popup of the menu and the play
 // screen, in the shared popup look.
+#include <memory>
 #include <string>
 
 #include "ads/qvr_btn.h"
 #include "ads/qvr_type.h"
+#include "engine/anim/ui_animations.h"
 #include "engine/core/game_object.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/scroll_rect.h"
@@ -32,7 +35,7 @@ constexpr eng::Vec2 kCenter{0.5f, 0.5f}, kTopCenter{0.5f, 1}, kBottomCenter{0.5f
 
 // ---- Settings ---------------------------------------------------------------------------------
 
-constexpr eng::Vec2 kSettingPanel{860, 1040};
+constexpr eng::Vec2 kSettingPanel{860, 980};
 /// The two switch rows: label on the left, round switch on the right (centres from the panel's
 /// centre).
 constexpr float kSoundRowY = 250;
@@ -40,7 +43,7 @@ constexpr float kMusicRowY = 60;
 constexpr float kSwitchSize = 180;
 constexpr float kRateY = -150;
 /// The notice links along the bottom of the panel.
-constexpr float kNoticeY = -330;
+constexpr float kNoticeY = -320;
 constexpr eng::Vec2 kNoticeButton{330, 100};
 
 /// The channels whose builds carry privacy and age notices (assets/ads/notices).
@@ -95,7 +98,9 @@ void CreateNoticeButtons(QVRType::Channel channel, eng::Transform* panel) {
 
 // ---- Level list -------------------------------------------------------------------------------
 
-constexpr eng::Vec2 kLevelPanel{980, 1580};
+constexpr eng::Vec2 kLevelPanel{980, 1500};
+/// A little below the centre, so that the ribbon clears the menu's top bar.
+constexpr eng::Vec2 kLevelPanelOffset{0, -40};
 /// The scroll view inside the panel: margins from its edges (below the ribbon and the counter).
 constexpr float kListSide = 50;
 constexpr float kListTop = 250;
@@ -106,36 +111,54 @@ constexpr eng::Vec2 kCellSpacing{20, 18};
 constexpr float kCellButton = 176;
 constexpr float kCellStar = 58;
 
+/// The pictures and press animation every cell shares, loaded once for the list rather than
+/// per cell (the grid makes its cells while the list is on screen).
+struct CellArt {
+    std::shared_ptr<const eng::Sprite> face, lock, starOn, starOff;
+    std::shared_ptr<const eng::UIAnimationData> press;
+};
+
+eng::Image* CellImage(const std::string& name, eng::Transform* parent, const RectLayout& layout,
+                      const std::shared_ptr<const eng::Sprite>& sprite, bool raycastTarget) {
+    eng::Image* img =
+        game_ui::CreateImage(name, parent, layout, eng::Color::White(), raycastTarget);
+    img->sprite = sprite;
+    img->preserveAspect = true;
+    return img;
+}
+
 /// One cell: a root the adapter renames per level, and the ItemLevel on its child
 /// "itemLevelView" with the tile-faced button, the number, the lock and three stars.
-eng::GameObject* BuildLevelCell(eng::Transform* parent) {
+eng::GameObject* BuildLevelCell(const CellArt& art, eng::Transform* parent) {
     eng::GameObject* cell = game_ui::CreateRect("ItemLevel", parent, At({0, 1}, {0, 0}, kCellSize));
     eng::GameObject* view = game_ui::CreateRect(MyGridItemViewsHolder::kItemLevelPath,
                                                 cell->transform(), game_ui::Stretched());
     auto* item = view->AddComponent<ItemLevel>();
 
-    TBUIButton* btn = game_ui::CreateButton(
-        "btnLevel", view->transform(),
-        At(kTopCenter, {0, -kCellButton / 2}, {kCellButton, kCellButton}), "Skin/0/face");
+    // The cell's button: a tile face that punches when pressed, as the game's buttons do.
+    eng::Image* face = CellImage("btnLevel", view->transform(),
+                                 At(kTopCenter, {0, -kCellButton / 2}, {kCellButton, kCellButton}),
+                                 art.face, true);
+    face->gameObject()->AddComponent<eng::Button>()->targetGraphic = face;
+    auto* btn = face->gameObject()->AddComponent<TBUIButton>();
+    btn->OnPointerClick_TBUIButtonBehavior.ButtonAnimationType =
+        TBUIButtonBehavior::AnimationType::Punch;
+    btn->OnPointerClick_TBUIButtonBehavior.uiAnimationData = art.press;
     item->btnLevel = btn;
-    item->txtLevel = game_ui::CreateText("txtLevel", btn->transform(),
+    item->txtLevel = game_ui::CreateText("txtLevel", face->transform(),
                                          At(kCenter, {0, 8}, {kCellButton, kCellButton * 0.7f}),
                                          "1", 64, game_ui::kTextDark);
-    eng::Image* lock = game_ui::CreateSprite("iconLock", btn->transform(),
-                                             At(kCenter, {0, 6}, {96, 96}), "ui/lock");
-    lock->preserveAspect = true;
-    item->iconLock = lock;
+    item->iconLock =
+        CellImage("iconLock", face->transform(), At(kCenter, {0, 6}, {96, 96}), art.lock, false);
 
-    item->spriteStar_On = eng::Resources::LoadSprite("ui/star_on");
-    item->spriteStar_Off = eng::Resources::LoadSprite("ui/star_dark");
+    item->spriteStar_On = art.starOn;
+    item->spriteStar_Off = art.starOff;
     for (int i = 0; i < ItemLevel::kMaxStars; ++i) {
         const float x = float(i - 1) * (kCellStar - 4);
         const float y = kCellStar / 2 + (i == 1 ? 6.0f : 0.0f);  // the middle star a little up
-        eng::Image* star = game_ui::CreateSprite("star" + std::to_string(i + 1), view->transform(),
-                                                 At(kBottomCenter, {x, y}, {kCellStar, kCellStar}),
-                                                 "ui/star_dark");
-        star->preserveAspect = true;
-        item->listStars.push_back(star);
+        item->listStars.push_back(CellImage("star" + std::to_string(i + 1), view->transform(),
+                                            At(kBottomCenter, {x, y}, {kCellStar, kCellStar}),
+                                            art.starOff, false));
     }
     return cell;
 }
@@ -198,7 +221,8 @@ SettingPopup* CreateSettingPopup(eng::Transform* parent) {
 }
 
 LevelPopup* CreateLevelPopup(eng::Transform* parent) {
-    game_ui::PopupShell s = game_ui::CreatePopupShell("LevelPopup", parent, kLevelPanel, "Levels");
+    game_ui::PopupShell s =
+        game_ui::CreatePopupShell("LevelPopup", parent, kLevelPanel, "Levels", kLevelPanelOffset);
     eng::Transform* p = s.panel->transform();
 
     // Stars collected, on a light pill under the ribbon.
@@ -231,7 +255,12 @@ LevelPopup* CreateLevelPopup(eng::Transform* parent) {
     grid->padding.bottom = 10;
     auto* adapter = view->gameObject()->AddComponent<BasicGridAdapter>();
     adapter->grid = grid;
-    adapter->itemTemplate = eng::Template(BuildLevelCell);
+    CellArt art{eng::Resources::LoadSprite("Skin/0/face"), eng::Resources::LoadSprite("ui/lock"),
+                eng::Resources::LoadSprite("ui/star_on"),
+                eng::Resources::LoadSprite("ui/star_dark"),
+                eng::UIAnimations::Load("presets/Punch/ButtonPunch")};
+    adapter->itemTemplate =
+        eng::Template([art](eng::Transform* p) { return BuildLevelCell(art, p); });
 
     TBUIButton* close = game_ui::CreateCloseButton(p);
     eng::GameObject* lock = game_ui::CreateLockGroup(s.root->transform());

@@ -4,6 +4,7 @@
 // 1080×1920; the art comes from assets/ui.
 #include "engine/core/game_object.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "flow/level_popup.h"
@@ -69,6 +70,8 @@ TBUIButton* CreateChestButton(eng::Transform* parent) {
     TBUIButton* btn =
         game_ui::CreateButton("btnChest", parent, At({0, 0}, kChestAt, kChestSize), "ui/chest");
     btn->gameObject()->GetComponent<eng::Image>()->preserveAspect = true;
+    // A chest still filling stays clearly visible: only a little darker, not see-through.
+    btn->Button()->colors.disabledColor = {0.8f, 0.8f, 0.8f, 1};
     auto* chest = btn->gameObject()->AddComponent<StarChestButton>();
     chest->btnChest = btn;
 
