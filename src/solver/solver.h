@@ -1,0 +1,113 @@
+// A fast model of one level's play, for the level tools, the tests and the autoplay bot: the
+// board's cells with the cover relation the tiles' checkers use, the tray with the game's
+// insertion and match rule, and the three helpers and the revive as the board runs them.
+//
+// The model holds no engine objects: a Board is built once per deal from a level file, a State
+// is cheap to copy, and a Policy picks the next action from a State. The bot builds its State
+// from the running game and asks the same Policy, so the solver's win rates and the bot's can be
+// compared.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/level_file.h"
+
+namespace solver {
+
+/// One cell of a dealt level, in the board's creation order (floor, row, column; on level 1 the
+/// extra triple last).
+struct Cell {
+    int floor = 0;
+    int x = 0, y = 0;          ///< tilemap cell
+    float worldX = 0, worldY = 0;  ///< centre in the board's space (before the root's scale)
+    int kind = 0;              ///< ITEM_TYPE dealt to the cell
+};
+
+/// The static part of a dealt level: its cells and which cells cover which.
+struct Board {
+    std::vector<Cell> cells;
+    /// coveredBy[i]: the cells on higher floors whose checkers overlap cell i (i is touchable
+    /// when none of them is still on the board).
+    std::vector<std::vector<int>> coveredBy;
+    /// covers[i]: the inverse relation.
+    std::vector<std::vector<int>> covers;
+};
+
+/// The geometry only (kinds left 0), for a level file; `level` = 1 adds the first level's extra
+/// triple.
+Board Layout(const LevelFile& file, int level);
+/// Deals kinds to a layout as the game's board does (kinds shuffled, triples dealt to the cells
+/// at random), drawing from `rng`.
+void Deal(Board& board, const LevelFile& file, int level, std::mt19937_64& rng);
+/// Sets the kinds from a deal read elsewhere (the running game); `kinds[i]` for cell i.
+void SetKinds(Board& board, const std::vector<int>& kinds);
+
+/// The helpers a player may still spend, and whether the one revive is left.
+struct Helpers {
+    int undo = 0, suggest = 0, shuffle = 0;
+    bool revive = false;
+};
+
+/// The dynamic part: which cells are still on the board, the tray, what is left to spend.
+struct State {
+    const Board* board = nullptr;
+    std::vector<uint8_t> onBoard;   ///< per cell
+    std::vector<int> kinds;         ///< per cell, current kind (shuffles change it)
+    std::vector<int> tray;          ///< cells in the tray, in tray order (at most 7)
+    std::vector<int> arrivals;      ///< tray cells in the order they arrived (undo takes the last)
+    Helpers left;
+    int taps = 0;
+    int undoUsed = 0, suggestUsed = 0, shuffleUsed = 0;
+    bool revived = false;
+
+    static State Start(const Board& board, Helpers helpers);
+    bool Touchable(int cell) const;
+    bool Won() const;   ///< board and tray empty
+    bool Lost() const;  ///< seven tray cells and no triple
+};
+
+/// What a player does next.
+struct Action {
+    enum Kind { Tap, Undo, Suggest, Shuffle, Revive, GiveUp } kind = GiveUp;
+    int cell = -1;  ///< for Tap
+};
+
+/// Rules applied to a State. Shuffle and revive draw from `rng` as the board's shuffle does.
+void Apply(State& s, const Action& a, std::mt19937_64& rng);
+/// The cells the board's suggest search would send, in order (empty when it finds none).
+std::vector<int> SuggestCells(const State& s);
+
+/// A greedy player with short look-ahead; `lookahead` taps deep.
+struct Policy {
+    int lookahead = 2;
+    bool useHelpers = true;
+    Action Choose(const State& s) const;
+};
+
+struct Result {
+    bool won = false;
+    int taps = 0;
+    int undoUsed = 0, suggestUsed = 0, shuffleUsed = 0;
+    bool revived = false;
+};
+
+/// Plays one deal to its end.
+Result Play(const Board& dealt, const Helpers& helpers, const Policy& policy,
+            std::mt19937_64& rng);
+
+/// The counts a player has when a level starts (the game's starting helper counts).
+Helpers PlayerHelpers();
+
+/// Win rates of a level over `deals` random deals from `seed`.
+struct Measure {
+    int deals = 0;
+    double winNoHelpers = 0, winWithHelpers = 0;
+    double meanTaps = 0;  ///< over the deals played with helpers
+};
+Measure MeasureLevel(const LevelFile& file, int level, int deals, uint64_t seed);
+
+}  // namespace solver
