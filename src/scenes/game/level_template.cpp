@@ -7,6 +7,7 @@
 #include "core/game_level_manager.h"
 #include "core/item_tile.h"
 #include "core/item_tile_check_collision.h"
+#include "core/item_tile_cover.h"
 #include "core/item_tile_slot.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -18,11 +19,10 @@
 namespace {
 
 /// Tile face and picture sizes (world units): the pictures carry the card face, so they cover
-/// the whole cell. The checker is a little smaller than a cell so that tiles sharing only an
-/// edge do not cover each other while a half-cell offset does.
+/// the whole cell. The checker's size is the cover rule's (core/item_tile_cover.h).
 constexpr float kFaceSize = ItemTile::TILE_SIZE;
 constexpr float kIconSize = ItemTile::TILE_SIZE;
-constexpr float kCheckerSize = 1.1f;
+constexpr float kCheckerSize = item_tile_cover::CHECKER_SIZE;
 /// The covered look: the card's silhouette in black at 45 % over the picture.
 constexpr const char* kShadowSprite = "ui/tile_shadow";
 constexpr eng::Color kShadowTint{0, 0, 0, 0.45f};

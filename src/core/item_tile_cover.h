@@ -1,0 +1,46 @@
+// The cover rule between two tiles, as plain arithmetic: where a tile's checker sits in the
+// world for its board cell, and whether two checkers overlap the way the trigger pass decides
+// it. The tile template sizes its checker from here; the play model reads the same rule.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/item_tile.h"
+#include "engine/physics/physics2d.h"
+
+namespace item_tile_cover {
+
+/// Side of a tile's checker collider (world units before the board's scale): a little smaller
+/// than a cell, so tiles that only share an edge do not cover each other while a half-cell
+/// offset does.
+inline constexpr float CHECKER_SIZE = 1.1f;
+
+/// A checker's box in world units.
+struct CheckerBox {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+/// The checker box of the tile at cell (x, y) of a floor whose object sits at (floorX, floorY)
+/// under a board root of uniform scale `boardScale` at (boardX, boardY). The steps are the
+/// physics' fold of the transform chain (root, floor, tile, checker), so the floats come out the
+/// same as the colliders'.
+inline CheckerBox CheckerBoxAt(float boardScale, float boardX, float boardY, float floorX,
+                               float floorY, int x, int y) {
+    const float tileX = ItemTile::TILE_SIZE * float(x), tileY = ItemTile::TILE_SIZE * float(y);
+    const float cx = boardScale * tileX + (boardScale * floorX + boardX);
+    const float cy = boardScale * tileY + (boardScale * floorY + boardY);
+    const float h = std::abs(CHECKER_SIZE * boardScale) * 0.5f;
+    return {cx - h, cy - h, cx + h, cy + h};
+}
+
+/// Whether two checkers overlap: each must reach more than the contact slop into the other on
+/// both axes, so boxes that only share an edge (or miss it by rounding) do not.
+inline bool Overlaps(const CheckerBox& a, const CheckerBox& b) {
+    constexpr float s = eng::Physics2D::kContactSlop;
+    const float aMaxX = std::max(a.minX, a.maxX - s), aMaxY = std::max(a.minY, a.maxY - s);
+    const float bMaxX = std::max(b.minX, b.maxX - s), bMaxY = std::max(b.minY, b.maxY - s);
+    return a.minX < bMaxX && b.minX < aMaxX && a.minY < bMaxY && b.minY < aMaxY;
+}
+
+}  // namespace item_tile_cover
