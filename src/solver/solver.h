@@ -22,9 +22,9 @@ namespace solver {
 /// extra triple last).
 struct Cell {
     int floor = 0;
-    int x = 0, y = 0;          ///< tilemap cell
+    int x = 0, y = 0;              ///< tilemap cell
     float worldX = 0, worldY = 0;  ///< centre in the board's space (before the root's scale)
-    int kind = 0;              ///< ITEM_TYPE dealt to the cell
+    int kind = 0;                  ///< ITEM_TYPE dealt to the cell
 };
 
 /// The static part of a dealt level: its cells and which cells cover which.
@@ -35,6 +35,9 @@ struct Board {
     std::vector<std::vector<int>> coveredBy;
     /// covers[i]: the inverse relation.
     std::vector<std::vector<int>> covers;
+    /// Empty while the level can be dealt; otherwise why not (the board would build nothing:
+    /// a cell count that is not a multiple of three, no kinds). Play() on such a board loses.
+    std::string error;
 };
 
 /// The geometry only (kinds left 0), for a level file; `level` = 1 adds the first level's extra
@@ -55,19 +58,31 @@ struct Helpers {
 /// The dynamic part: which cells are still on the board, the tray, what is left to spend.
 struct State {
     const Board* board = nullptr;
-    std::vector<uint8_t> onBoard;   ///< per cell
-    std::vector<int> kinds;         ///< per cell, current kind (shuffles change it)
-    std::vector<int> tray;          ///< cells in the tray, in tray order (at most 7)
-    std::vector<int> arrivals;      ///< tray cells in the order they arrived (undo takes the last)
+    std::vector<uint8_t> onBoard;  ///< per cell
+    std::vector<int> kinds;        ///< per cell, current kind (shuffles change it)
+    std::vector<int> tray;         ///< cells in the tray, in tray order (at most 7)
+    std::vector<int> arrivals;     ///< tray cells in the order they arrived (undo takes the last)
     Helpers left;
     int taps = 0;
     int undoUsed = 0, suggestUsed = 0, shuffleUsed = 0;
     bool revived = false;
+    /// Per cell, its place among its floor's tiles (the board gathers floor by floor in this
+    /// order): the creation index at first, a later number each time undo or revive puts the
+    /// tile back (it goes to the end of its floor).
+    std::vector<int> order;
+    int nextOrder = 0;
+    /// The cell the last undo took back (-1 after any other action); the policy does not tap it
+    /// again at once.
+    int lastUndone = -1;
 
     static State Start(const Board& board, Helpers helpers);
     bool Touchable(int cell) const;
     bool Won() const;   ///< board and tray empty
     bool Lost() const;  ///< seven tray cells and no triple
+    /// The board's cells in the board's gathering order (floor by floor, then `order`).
+    std::vector<int> BoardCells() const;
+    /// Tray cells holding `kind`.
+    int TrayCount(int kind) const;
 };
 
 /// What a player does next.
@@ -78,6 +93,11 @@ struct Action {
 
 /// Rules applied to a State. Shuffle and revive draw from `rng` as the board's shuffle does.
 void Apply(State& s, const Action& a, std::mt19937_64& rng);
+/// Apply, telling whether the action did anything: a tap on a covered or removed cell, a tap
+/// into a full tray, a helper with none left or nothing to act on (undo with an empty tray,
+/// suggest that finds nothing: nothing is spent), a revive before a loss or a second one, and
+/// GiveUp change nothing.
+bool TryApply(State& s, const Action& a, std::mt19937_64& rng);
 /// The cells the board's suggest search would send, in order (empty when it finds none).
 std::vector<int> SuggestCells(const State& s);
 
@@ -96,11 +116,13 @@ struct Result {
 };
 
 /// Plays one deal to its end.
-Result Play(const Board& dealt, const Helpers& helpers, const Policy& policy,
-            std::mt19937_64& rng);
+Result Play(const Board& dealt, const Helpers& helpers, const Policy& policy, std::mt19937_64& rng);
 
 /// The counts a player has when a level starts (the game's starting helper counts).
 Helpers PlayerHelpers();
+/// PlayerHelpers() with the play screen's locks for `level` (undo from level 2, suggest from
+/// level 3, shuffle from level 4); the revive is always offered.
+Helpers PlayerHelpers(int level);
 
 /// Win rates of a level over `deals` random deals from `seed`.
 struct Measure {
