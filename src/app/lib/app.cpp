@@ -81,6 +81,7 @@ int RunDemo(const Options& options, eng::HeadlessRunner& runner, uint64_t seed, 
 
 int Run(const Options& options, const std::string& executablePath, std::ostream& out,
         std::ostream& err) {
+    if (options.autoplay) return RunAutoplay(options, executablePath, out, err);
     if (!options.script.empty()) return RunScript(options, executablePath, out, err);
 #ifdef FRUITSTACK_HAVE_SDL
     if (!options.headless && !options.engineDemo && !options.demo)

@@ -1,6 +1,8 @@
 // Engine and game set-up for one run, shared by script mode and the tests that play the game.
 #include "app/lib/game_session.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <ostream>
 
@@ -9,6 +11,7 @@
 #include "ads/sdk_standin.h"
 #include "app/lib/asset_paths.h"
 #include "app/lib/window_loop.h"
+#include "automation/autoplay.h"
 #include "automation/game_hooks.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -97,6 +100,38 @@ GameSession::GameSession(const Options& options, const std::string& executablePa
     script_ = std::make_unique<automation::ScriptRunner>(runner_, hooks);
     runner_.Boot(game_scenes::kFirstScene);
     ok_ = true;
+}
+
+int RunAutoplay(const Options& options, const std::string& executablePath, std::ostream& out,
+                std::ostream& err) {
+    namespace fs = std::filesystem;
+    Options o = options;
+    o.headless = true;
+    fs::path scratch;
+    if (o.dataDir.empty()) {
+        scratch = fs::temp_directory_path() / ("fruitstack-autoplay-" + std::to_string(::getpid()));
+        fs::remove_all(scratch);
+        o.dataDir = scratch.string();
+    }
+    int code = 1;
+    {
+        GameSession session(o, executablePath, err);
+        if (!session.ok()) return 1;
+        automation::AutoplayOptions a;
+        a.first = o.levelFirst;
+        a.last = o.levelLast;
+        a.watchdogSeconds = o.watchdog;
+        a.helpers = o.botHelpers == "fresh"  ? automation::BotHelpers::Fresh
+                    : o.botHelpers == "none" ? automation::BotHelpers::None
+                                             : automation::BotHelpers::Own;
+        // The desktop simulator answers rewarded videos; the other stand-ins never do.
+        a.videos = o.sdk == "sim";
+        automation::Autoplay bot(session.script(), session.runner(), a);
+        code = bot.Run(out, err);
+        out << "autoplay: seed " << session.seed() << "\n";
+    }
+    if (!scratch.empty()) fs::remove_all(scratch);
+    return code;
 }
 
 GameSession::~GameSession() {

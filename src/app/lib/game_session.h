@@ -55,4 +55,10 @@ class GameSession {
     bool ok_ = false;
 };
 
+/// The autoplay bot over a headless session: plays the levels of `options` and prints one line
+/// per level and a summary. Without a data folder it plays a fresh install in a throw-away one,
+/// so the player's own save is left alone. Returns the process exit code.
+int RunAutoplay(const Options& options, const std::string& executablePath, std::ostream& out,
+                std::ostream& err);
+
 }  // namespace app

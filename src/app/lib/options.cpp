@@ -5,6 +5,8 @@
 #include <charconv>
 
 #include "ads/qvr_type.h"
+#include "automation/autoplay.h"
+#include "flow/config.h"
 
 namespace app {
 
@@ -56,6 +58,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out)
                  "Print frame-time statistics when the window closes");
     cli.add_flag("--software-renderer", o.softwareRenderer, "Draw with SDL's software renderer");
     cli.add_option("--frames", o.frames, "Headless: frames to run")->check(CLI::NonNegativeNumber);
+    std::string levels;
+    cli.add_flag("--autoplay", o.autoplay,
+                 "Headless: a bot plays the levels through the game, one line per level");
+    cli.add_option("--levels", levels,
+                   "Autoplay: levels A-B (default: the save's current level to 1000)");
+    cli.add_option("--watchdog", o.watchdog,
+                   "Autoplay: seconds of game time without progress before a level is stuck")
+        ->check(CLI::Range(1.0, 3600.0));
+    cli.add_option("--helpers", o.botHelpers,
+                   "Autoplay: own (the save's helpers), fresh (a new player's before each level), "
+                   "none")
+        ->check(CLI::IsMember({"own", "fresh", "none"}));
 
     std::vector<std::string> rev(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
     try {
@@ -70,6 +84,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out)
     if (!window.empty() && !ParseScreenSize(window, o.windowWidth, o.windowHeight))
         return {false, 2, "fruitstack: --window wants WxH in points, e.g. 1080x1920"};
     if (seedOpt->count() > 0) o.seed = seed;
+    if (o.autoplay && !o.script.empty())
+        return {false, 2, "fruitstack: --autoplay and --script do not go together"};
+    if (!levels.empty()) {
+        std::string error;
+        if (!automation::ParseLevelRange(levels, Config::MAX_LEVEL, o.levelFirst, o.levelLast,
+                                         error))
+            return {false, 2, "fruitstack: " + error};
+    }
     if (!o.channel.empty() && !QVRType::ParseChannel(o.channel))
         return {false, 2,
                 "fruitstack: unknown --channel '" + o.channel +

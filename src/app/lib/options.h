@@ -30,7 +30,12 @@ struct Options {
     double after = 3;          // seconds of game time before the screenshot
     std::string safeArea;      // simulated notch "L,T,R,B" in pixels; empty: none
     bool frameStats = false;   // window: print frame-time statistics at the end
-    bool softwareRenderer = false;  // window: SDL's software renderer (CI, measurements)
+    bool softwareRenderer = false;   // window: SDL's software renderer (CI, measurements)
+    bool autoplay = false;           // headless: the bot plays a range of levels through the game
+    int levelFirst = 0;              // autoplay: first level; 0 = the save's current level
+    int levelLast = 1000;            // autoplay: last level
+    double watchdog = 30;            // autoplay: seconds of game time without progress = stuck
+    std::string botHelpers = "own";  // autoplay: own, fresh (a new player's each level), none
 };
 
 /// What parsing decided.
