@@ -125,6 +125,42 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
+namespace {
+
+bool IsOpaque(const SDL_Surface* argb) {
+    for (int y = 0; y < argb->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(argb->pixels) + size_t(y) * size_t(argb->pitch));
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* argb, bool opaque) {
+    // SDL's software renderer blends a picture with an alpha channel pixel by pixel, and
+    // modulates colour or alpha through a generic blitter several times slower still; a
+    // picture without an alpha channel drawn translucent takes its fast whole-surface blend.
+    SDL_Texture* texture = nullptr;
+    if (software_ && opaque) {
+        // (SDL_CreateTextureFromSurface would pick a format with alpha again.)
+        if (SDL_Surface* xrgb = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_RGB888, 0)) {
+            texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC,
+                                        xrgb->w, xrgb->h);
+            if (texture && SDL_UpdateTexture(texture, nullptr, xrgb->pixels, xrgb->pitch) != 0) {
+                SDL_DestroyTexture(texture);
+                texture = nullptr;
+            }
+            SDL_FreeSurface(xrgb);
+        }
+    }
+    if (!texture) texture = SDL_CreateTextureFromSurface(renderer_, argb);
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
 const SdlRenderer::Picture* SdlRenderer::Load(const Sprite* sprite) {
     if (!sprite || sprite->file.empty()) return nullptr;
     const std::string file = sprite->file.string();
@@ -135,7 +171,14 @@ const SdlRenderer::Picture* SdlRenderer::Load(const Sprite* sprite) {
     SDL_Surface* argb =
         loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
-    if (argb) picture->texture = SDL_CreateTextureFromSurface(renderer_, argb);
+    if (!argb) {
+        Debug::LogWarning("SdlRenderer: cannot load the picture '" + file + "': " + SDL_GetError() +
+                          "; drawn as a plain shape");
+        pictures_[file] = nullptr;  // a failure is remembered so it is logged once
+        return nullptr;
+    }
+    picture->opaque = IsOpaque(argb);
+    picture->texture = MakeTexture(argb, picture->opaque);
     if (!picture->texture) {
         Debug::LogWarning("SdlRenderer: cannot load the picture '" + file + "': " + SDL_GetError() +
                           "; drawn as a plain shape");
@@ -145,17 +188,6 @@ const SdlRenderer::Picture* SdlRenderer::Load(const Sprite* sprite) {
     }
     picture->width = argb->w;
     picture->height = argb->h;
-    picture->opaque = true;
-    for (int y = 0; y < argb->h && picture->opaque; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(argb->pixels) + size_t(y) * size_t(argb->pitch));
-        for (int x = 0; x < argb->w; ++x)
-            if ((row[x] >> 24) != 0xFF) {
-                picture->opaque = false;
-                break;
-            }
-    }
-    SDL_SetTextureBlendMode(picture->texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(picture->texture, SDL_ScaleModeLinear);
     if (software_)
         picture->pixels = argb;
@@ -202,18 +234,19 @@ constexpr int kStableFrames = 2;
 // Copies not drawn for this many frames are dropped (checked once a second).
 constexpr uint64_t kKeepScaledFrames = 120;
 constexpr int kMaxScaledSide = 2048;  // pixels
-constexpr Uint32 kNoTint = 0xFFFFFF;
+constexpr Uint32 kNoTint = 0xFFFFFFFF;
 
-// Multiplies the colour channels of a 32-bit ARGB surface by 0xRRGGBB.
+// Multiplies the channels of a 32-bit ARGB surface by 0xAARRGGBB.
 void Tint(SDL_Surface* s, Uint32 tint) {
-    Uint32 tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF, tb = tint & 0xFF;
+    Uint32 ta = tint >> 24, tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF, tb = tint & 0xFF;
+    auto mul = [](Uint32 v, Uint32 k) { return (v * k + 127) / 255; };
     for (int y = 0; y < s->h; ++y) {
         Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
                                                 size_t(y) * size_t(s->pitch));
         for (int x = 0; x < s->w; ++x) {
             Uint32 c = row[x];
-            row[x] = (c & 0xFF000000u) | ((((c >> 16) & 0xFF) * tr / 255) << 16) |
-                     ((((c >> 8) & 0xFF) * tg / 255) << 8) | ((c & 0xFF) * tb / 255);
+            row[x] = (mul(c >> 24, ta) << 24) | (mul((c >> 16) & 0xFF, tr) << 16) |
+                     (mul((c >> 8) & 0xFF, tg) << 8) | mul(c & 0xFF, tb);
         }
     }
 }
@@ -252,11 +285,161 @@ SDL_Texture* SdlRenderer::ScaledFor(const Picture& picture, SDL_Rect src, int w,
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (out && SDL_SoftStretchLinear(current, nullptr, out, nullptr) == 0) {
         if (tint != kNoTint) Tint(out, tint);
-        copy.texture = SDL_CreateTextureFromSurface(renderer_, out);
+        copy.texture = MakeTexture(out, picture.opaque);
     }
     if (current != picture.pixels) SDL_FreeSurface(current);
     if (out) SDL_FreeSurface(out);
-    if (copy.texture) SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+    return copy.texture;
+}
+
+namespace {
+
+// The colour of a 32-bit ARGB surface at texel coordinates (x, y), sampled between the four
+// nearest texels with their alpha weighted in; texels outside `part` count as transparent.
+// Returns premultiplied channels 0…255 as floats.
+struct Premultiplied {
+    float a = 0, r = 0, g = 0, b = 0;
+};
+Premultiplied SampleBilinear(const SDL_Surface* s, SDL_Rect part, float x, float y) {
+    float fx = x - 0.5f, fy = y - 0.5f;
+    int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+    float tx = fx - float(x0), ty = fy - float(y0);
+    Premultiplied out;
+    for (int k = 0; k < 4; ++k) {
+        int xi = x0 + (k & 1), yi = y0 + (k >> 1);
+        if (xi < part.x || yi < part.y || xi >= part.x + part.w || yi >= part.y + part.h) continue;
+        float w = ((k & 1) ? tx : 1 - tx) * ((k >> 1) ? ty : 1 - ty);
+        Uint32 c = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                   size_t(yi) * size_t(s->pitch))[xi];
+        float a = float(c >> 24) * w;
+        out.a += a;
+        out.r += float((c >> 16) & 0xFF) * a / 255.0f;
+        out.g += float((c >> 8) & 0xFF) * a / 255.0f;
+        out.b += float(c & 0xFF) * a / 255.0f;
+    }
+    return out;
+}
+
+}  // namespace
+
+SDL_Texture* SdlRenderer::TurnedFor(const Picture& picture, const SDL_FPoint (&p)[4],
+                                    const SDL_FPoint (&uv)[4], Uint32 tint, SDL_Rect& box) {
+    if (!software_ || !picture.pixels) return nullptr;
+    // Texel coordinates of the corners: a copy is made only for a part of whole texels.
+    float tu[4], tv[4];
+    for (int i = 0; i < 4; ++i) {
+        tu[i] = uv[i].x * float(picture.width);
+        tv[i] = uv[i].y * float(picture.height);
+        if (std::fabs(tu[i] - std::round(tu[i])) > 0.01f ||
+            std::fabs(tv[i] - std::round(tv[i])) > 0.01f)
+            return nullptr;
+    }
+    auto q = [](float v) { return int(std::lround(v * 4)); };
+    float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y;
+    float e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
+    float det = e1x * e2y - e1y * e2x;
+    if (std::fabs(det) < 1) return nullptr;
+    float lo_x = std::min({0.0f, e1x, e2x, e1x + e2x}),
+          hi_x = std::max({0.0f, e1x, e2x, e1x + e2x});
+    float lo_y = std::min({0.0f, e1y, e2y, e1y + e2y}),
+          hi_y = std::max({0.0f, e1y, e2y, e1y + e2y});
+    int bx = int(std::floor(lo_x)), by = int(std::floor(lo_y));
+    int bw = int(std::ceil(hi_x)) - bx, bh = int(std::ceil(hi_y)) - by;
+    if (bw <= 0 || bh <= 0 || bw > kMaxScaledSide || bh > kMaxScaledSide) return nullptr;
+    int u0 = int(std::lround(tu[0])), v0 = int(std::lround(tv[0]));
+    int u1 = int(std::lround(tu[1])), v1 = int(std::lround(tv[1]));
+    int u3 = int(std::lround(tu[3])), v3 = int(std::lround(tv[3]));
+    int sx0 = std::min({u0, u1, u3, u1 + u3 - u0}), sx1 = std::max({u0, u1, u3, u1 + u3 - u0});
+    int sy0 = std::min({v0, v1, v3, v1 + v3 - v0}), sy1 = std::max({v0, v1, v3, v1 + v3 - v0});
+    if (sx0 < 0 || sy0 < 0 || sx1 > picture.width || sy1 > picture.height || sx1 <= sx0 ||
+        sy1 <= sy0)
+        return nullptr;
+    box = {int(std::lround(p[0].x)) + bx, int(std::lround(p[0].y)) + by, bw, bh};
+    ScaledKey key{&picture, sx0, sy0, sx1 - sx0, sy1 - sy0, bw, bh, tint};
+    key.turn = {q(e1x), q(e1y), q(e2x), q(e2y), u0, v0, u1, v1, u3, v3};
+    ScaledCopy& copy = scaled_[key];
+    if (copy.lastFrame != frame_) {
+        copy.framesSeen = copy.lastFrame + 1 == frame_ ? copy.framesSeen + 1 : 1;
+        copy.lastFrame = frame_;
+    }
+    if (copy.texture || copy.framesSeen < kStableFrames) return copy.texture;
+
+    // Box-halve the part while it has more than two texels per pixel, then sample it.
+    SDL_Surface* source = picture.pixels;
+    SDL_Rect part{sx0, sy0, sx1 - sx0, sy1 - sy0};
+    float k = 1;  // texels of `source` per texel of the picture
+    float texelsPerPixel =
+        std::max(std::hypot(float(u1 - u0), float(v1 - v0)) / std::max(1.0f, std::hypot(e1x, e1y)),
+                 std::hypot(float(u3 - u0), float(v3 - v0)) / std::max(1.0f, std::hypot(e2x, e2y)));
+    SDL_Surface* owned = nullptr;
+    if (texelsPerPixel >= 2) {
+        owned = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!owned) return nullptr;
+        SDL_SetSurfaceBlendMode(picture.pixels, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(picture.pixels, &part, owned, nullptr);
+        part = {0, 0, part.w, part.h};
+        float offX = float(sx0), offY = float(sy0);
+        while (texelsPerPixel >= 2 && owned->w >= 2 && owned->h >= 2) {
+            SDL_Surface* half = Halve(owned);
+            if (!half) break;
+            SDL_FreeSurface(owned);
+            owned = half;
+            k *= 0.5f;
+            texelsPerPixel *= 0.5f;
+        }
+        part = {0, 0, owned->w, owned->h};
+        source = owned;
+        // Corner texels relative to the copied part.
+        for (int i = 0; i < 4; ++i) {
+            tu[i] = (tu[i] - offX) * k;
+            tv[i] = (tv[i] - offY) * k;
+        }
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+        // Each pixel centre, relative to the first corner, as s·e1 + t·e2.
+        float fx = p[0].x - std::round(p[0].x), fy = p[0].y - std::round(p[0].y);
+        for (int y = 0; y < bh; ++y) {
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
+                                                    size_t(y) * size_t(out->pitch));
+            for (int x = 0; x < bw; ++x) {
+                float cx = float(bx + x) + 0.5f - fx, cy = float(by + y) + 0.5f - fy;
+                float s = (cx * e2y - cy * e2x) / det, t = (e1x * cy - e1y * cx) / det;
+                Premultiplied c =
+                    SampleBilinear(source, part, tu[0] + s * (tu[1] - tu[0]) + t * (tu[3] - tu[0]),
+                                   tv[0] + s * (tv[1] - tv[0]) + t * (tv[3] - tv[0]));
+                if (c.a < 0.5f) {
+                    row[x] = 0;
+                    continue;
+                }
+                auto ch = [&](float v) {
+                    return Uint32(std::clamp(v * 255.0f / c.a, 0.0f, 255.0f) + 0.5f);
+                };
+                row[x] = Uint32(std::clamp(c.a, 0.0f, 255.0f) + 0.5f) << 24 | ch(c.r) << 16 |
+                         ch(c.g) << 8 | ch(c.b);
+            }
+        }
+        if (tint != kNoTint) Tint(out, tint);
+        copy.texture = MakeTexture(out, false);
+        SDL_FreeSurface(out);
+    }
+    if (owned) SDL_FreeSurface(owned);
+    return copy.texture;
+}
+
+SDL_Texture* SdlRenderer::SolidFor(int w, int h, Uint32 rgb) {
+    if (!software_ || w <= 0 || h <= 0 || w > kMaxScaledSide || h > kMaxScaledSide) return nullptr;
+    ScaledCopy& copy = scaled_[ScaledKey{&solid_, 0, 0, 0, 0, w, h, rgb}];
+    if (copy.lastFrame != frame_) {
+        copy.framesSeen = copy.lastFrame + 1 == frame_ ? copy.framesSeen + 1 : 1;
+        copy.lastFrame = frame_;
+    }
+    if (copy.texture || copy.framesSeen < kStableFrames) return copy.texture;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_FillRect(s, nullptr, 0xFF000000u | rgb);
+        copy.texture = MakeTexture(s, true);
+        SDL_FreeSurface(s);
+    }
     return copy.texture;
 }
 
@@ -268,11 +451,10 @@ void SdlRenderer::SweepScaledCopies() {
     });
 }
 
-void SdlRenderer::UseTexture(const Picture* picture, SDL_Texture* texture, SDL_Color color) {
+void SdlRenderer::UseTexture(bool opaque, SDL_Texture* texture, SDL_Color color) {
     if (texture) {
         // Opaque pictures drawn fully opaque are copied, not blended: much cheaper in software.
-        SDL_BlendMode want =
-            picture && picture->opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        SDL_BlendMode want = opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         SDL_BlendMode has = SDL_BLENDMODE_BLEND;
         SDL_GetTextureBlendMode(texture, &has);
         if (has != want) {
@@ -284,7 +466,7 @@ void SdlRenderer::UseTexture(const Picture* picture, SDL_Texture* texture, SDL_C
 }
 
 void SdlRenderer::DrawQuad(const Picture* picture, SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4],
-                           SDL_Color color, bool upright) {
+                           SDL_Color color, bool upright, bool alone) {
     SDL_Texture* texture = picture ? picture->texture : nullptr;
     const SDL_FPoint* uvs = uv;
     static constexpr SDL_FPoint kWhole[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -295,6 +477,25 @@ void SdlRenderer::DrawQuad(const Picture* picture, SDL_FPoint (&p)[4], const SDL
         // to cut: every edge lands where rounding it once puts it.
         for (SDL_FPoint& q : p) q = {std::round(q.x), std::round(q.y)};
         if (p[0].x == p[2].x || p[0].y == p[2].y) return;  // thinner than half a pixel
+    }
+    bool opaque = picture && picture->opaque;
+    if (!picture && upright && software_) {
+        // A plain colour: a stable rectangle gets a block of that colour at its size, which
+        // the software renderer blends as a whole surface (a translucent fill is blended
+        // pixel by pixel, several times slower).
+        float l = std::min(p[0].x, p[2].x), t = std::min(p[0].y, p[2].y);
+        float r = std::max(p[0].x, p[2].x), b = std::max(p[0].y, p[2].y);
+        Uint32 rgb = Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
+        if (SDL_Texture* solid = SolidFor(int(r - l), int(b - t), rgb)) {
+            texture = solid;
+            opaque = true;
+            color.r = color.g = color.b = 255;
+            p[0] = {l, t};
+            p[1] = {r, t};
+            p[2] = {r, b};
+            p[3] = {l, b};
+            uvs = kWhole;
+        }
     }
     if (picture && upright && software_) {
         // The corners nearest the window's top-left and bottom-right, and the texels they show:
@@ -311,12 +512,17 @@ void SdlRenderer::DrawQuad(const Picture* picture, SDL_FPoint (&p)[4], const SDL
             SDL_Rect src{int(std::lround(sx0)), int(std::lround(sy0)), int(std::lround(sx1 - sx0)),
                          int(std::lround(sy1 - sy0))};
             float l = p[tl].x, t = p[tl].y, r = p[br].x, b = p[br].y;  // whole pixels
-            Uint32 tint = Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
+            // The copy carries the colour, and the alpha too unless the picture is opaque (an
+            // opaque copy is blended as a whole surface, the fastest translucent blit).
+            Uint32 alpha = picture->opaque ? 0xFFu : Uint32(color.a);
+            Uint32 tint =
+                alpha << 24 | Uint32(color.r) << 16 | Uint32(color.g) << 8 | Uint32(color.b);
             if (SDL_Texture* scaled = ScaledFor(*picture, src, int(r - l), int(b - t), tint)) {
                 // An exact, pre-tinted copy on whole pixels: the software renderer blits it
                 // without scaling or colour modulation, its fastest path.
                 texture = scaled;
                 color.r = color.g = color.b = 255;
+                if (!picture->opaque) color.a = 255;
                 p[0] = {l, t};
                 p[1] = {r, t};
                 p[2] = {r, b};
@@ -325,7 +531,26 @@ void SdlRenderer::DrawQuad(const Picture* picture, SDL_FPoint (&p)[4], const SDL
             }
         }
     }
-    UseTexture(picture, texture, color);
+    if (picture && !upright && alone && software_) {
+        // A turned quad is rasterised as two triangles, texel by texel; one that stays put
+        // gets an upright copy of itself with transparent corners instead.
+        Uint32 tint =
+            Uint32(color.a) << 24 | Uint32(color.r) << 16 | Uint32(color.g) << 8 | Uint32(color.b);
+        SDL_Rect box;
+        if (SDL_Texture* turned = TurnedFor(*picture, p, uv, tint, box)) {
+            texture = turned;
+            opaque = false;
+            color = {255, 255, 255, 255};
+            float l = float(box.x), t = float(box.y), r = float(box.x + box.w),
+                  b = float(box.y + box.h);
+            p[0] = {l, t};
+            p[1] = {r, t};
+            p[2] = {r, b};
+            p[3] = {l, b};
+            uvs = kWhole;
+        }
+    }
+    UseTexture(opaque, texture, color);
     SDL_FPoint q[4] = {p[0], p[1], p[2], p[3]};
     SDL_FPoint u[4] = {uvs[0], uvs[1], uvs[2], uvs[3]};
     batch_.Quad(q, u, color);
@@ -480,18 +705,21 @@ void SdlRenderer::DrawImage(const Image& image) {
     const bool upright = pose.m01 == 0 && pose.m10 == 0 && pose.m00 > 0 && pose.m11 > 0;
     // Window corners bottom-left, bottom-right, top-right, top-left (local y up) and the part
     // of the unit square they show (y up).
-    auto quadAt = [&](SDL_FPoint bl, SDL_FPoint br, SDL_FPoint tr, SDL_FPoint tl, Rect uvPart) {
+    // `alone`: the quad meets no other quad of the image (a turned copy's soft edges would
+    // let the background show along a seam).
+    auto quadAt = [&](SDL_FPoint bl, SDL_FPoint br, SDL_FPoint tr, SDL_FPoint tl, Rect uvPart,
+                      bool alone) {
         SDL_FPoint p[4] = {bl, br, tr, tl};
         SDL_FPoint uv[4] = {{uvPart.x, 1 - uvPart.y},
                             {uvPart.xMax(), 1 - uvPart.y},
                             {uvPart.xMax(), 1 - uvPart.yMax()},
                             {uvPart.x, 1 - uvPart.yMax()}};
-        DrawQuad(picture, p, uv, color, upright);
+        DrawQuad(picture, p, uv, color, upright, alone);
     };
     // `part`: a rect in local units.
     auto quad = [&](Rect part, Rect uvPart) {
         quadAt(toWindow(part.x, part.y), toWindow(part.xMax(), part.y),
-               toWindow(part.xMax(), part.yMax()), toWindow(part.x, part.yMax()), uvPart);
+               toWindow(part.xMax(), part.yMax()), toWindow(part.x, part.yMax()), uvPart, true);
     };
 
     switch (image.type) {
@@ -548,7 +776,7 @@ void SdlRenderer::DrawImage(const Image& image) {
                         (grid[j][i].x == grid[j][i + 1].x || grid[j][i].y == grid[j + 1][i].y))
                         continue;
                     quadAt(grid[j][i], grid[j][i + 1], grid[j + 1][i + 1], grid[j + 1][i],
-                           {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]});
+                           {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, false);
                 }
             return;
         }
@@ -562,7 +790,7 @@ void SdlRenderer::DrawImage(const Image& image) {
                     fanPoints_.push_back(toWindow(r.x + p.x * r.width, r.y + p.y * r.height));
                     fanUv_.push_back({p.x, 1 - p.y});
                 }
-                UseTexture(picture, picture ? picture->texture : nullptr, color);
+                UseTexture(picture && picture->opaque, picture ? picture->texture : nullptr, color);
                 batch_.Fan(fanPoints_, fanUv_, color);
                 return;
             }
@@ -613,8 +841,12 @@ void SdlRenderer::DrawText(const Text& text, float canvasScale) {
     // Lines that do not fit the rect's height still draw (overflow), aligned as a block.
     float top = r.y + anchor.y * r.height + (1 - anchor.y) * block;
     SDL_Color color = ToSdl(c);
+    // In software the glyphs are rendered in their colour: a modulated blit is several times
+    // slower than a plain blended one.
+    SDL_Color glyphs = software_ ? color : SDL_Color{255, 255, 255, 255};
+    if (software_) color.r = color.g = color.b = 255;
     for (size_t i = 0; i < layout->lines.size(); ++i) {
-        LineTexture line = text_.Line(file, layout->pixelSize, layout->lines[i].text);
+        LineTexture line = text_.Line(file, layout->pixelSize, layout->lines[i].text, glyphs);
         if (!line.texture) continue;
         float w = float(line.width) / k, h = float(line.height) / k;
         float left = r.x + anchor.x * (r.width - w);

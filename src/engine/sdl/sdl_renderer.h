@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -83,7 +84,10 @@ class SdlRenderer {
         const Picture* picture;
         int srcX, srcY, srcWidth, srcHeight;  // the part of the picture, texels
         int width, height;                    // pixels
-        Uint32 tint;                          // 0xRRGGBB multiplied into the copy
+        Uint32 tint;                          // 0xAARRGGBB multiplied into the copy
+        // A turned copy: the quad's two edges from its first corner (quarter pixels) and the
+        // texels of its first, second and fourth corners; all zero for an upright copy.
+        std::array<int, 10> turn{};
         bool operator==(const ScaledKey&) const = default;
     };
     struct ScaledKeyHash {
@@ -91,6 +95,7 @@ class SdlRenderer {
             size_t h = std::hash<const void*>()(k.picture);
             for (int v : {k.srcX, k.srcY, k.srcWidth, k.srcHeight, k.width, k.height, int(k.tint)})
                 h = h * 1000003u ^ size_t(unsigned(v));
+            for (int v : k.turn) h = h * 1000003u ^ size_t(unsigned(v));
             return h;
         }
     };
@@ -98,17 +103,29 @@ class SdlRenderer {
     /// The sprite's picture, loaded on first use; null (logged once) when it cannot be read.
     const Picture* Load(const Sprite* sprite);
     /// The part `src` (texels) of the picture already scaled to `w` × `h` pixels and tinted by
-    /// `tint` (0xRRGGBB), once that has been drawn for a few frames in a row; null until then
+    /// `tint` (0xAARRGGBB), once that has been drawn for a few frames in a row; null until then
     /// (and on a GPU renderer, which scales and tints for free).
     SDL_Texture* ScaledFor(const Picture& picture, SDL_Rect src, int w, int h, Uint32 tint);
+    /// A turned (rotated or sheared) quad of the picture, `p` its window corners and `uv` their
+    /// texture coordinates, drawn into an upright copy tinted by `tint` once it has been drawn
+    /// alike for a few frames; `box` gets the copy's window rectangle, whose top-left corner is
+    /// `p[0]` rounded plus a whole offset. Null until then, or when the quad is not of whole
+    /// texels.
+    SDL_Texture* TurnedFor(const Picture& picture, const SDL_FPoint (&p)[4],
+                           const SDL_FPoint (&uv)[4], Uint32 tint, SDL_Rect& box);
+    /// A `w` × `h` block of colour 0xRRGGBB, under the same rule as `ScaledFor`.
+    SDL_Texture* SolidFor(int w, int h, Uint32 rgb);
+    /// A texture of a 32-bit ARGB surface; an opaque one loses its alpha channel on the
+    /// software renderer.
+    SDL_Texture* MakeTexture(SDL_Surface* argb, bool opaque);
     /// Draws a picture (or a plain colour without one) on a quad of window points. With
     /// `upright` (an unrotated, unmirrored quad) the software renderer puts the corners on
     /// whole pixels (rounded) and may use a scaled copy of the texels shown.
     void DrawQuad(const Picture* picture, SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4],
-                  SDL_Color color, bool upright);
-    /// Makes `texture` (the picture's or a copy of it) current, blending unless an opaque
-    /// picture is drawn fully opaque.
-    void UseTexture(const Picture* picture, SDL_Texture* texture, SDL_Color color);
+                  SDL_Color color, bool upright, bool alone = true);
+    /// Makes `texture` (a picture's, a copy of it or a block of colour) current, blending
+    /// unless an `opaque` one is drawn fully opaque.
+    void UseTexture(bool opaque, SDL_Texture* texture, SDL_Color color);
     void SweepScaledCopies();
     /// World units → window pixels: x' = ax·x + bx, y' = ay·y + by.
     struct WorldMapping {
@@ -130,6 +147,7 @@ class SdlRenderer {
     RenderList list_;
     std::unordered_map<std::string, std::unique_ptr<Picture>> pictures_;  // by sprite file
     std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> scaled_;
+    Picture solid_;  // stands for "no picture" in the keys of blocks of colour
     uint64_t frame_ = 0;
     int width_ = 0, height_ = 0;
     int lastCalls_ = 0;

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
@@ -228,14 +229,22 @@ const TextLayout* SdlText::BestFit(const std::string& file, const std::string& t
     return Layout(file, text, best, width);
 }
 
-LineTexture SdlText::Line(const std::string& file, int pixelSize, const std::string& line) {
+LineTexture SdlText::Line(const std::string& file, int pixelSize, const std::string& line,
+                          SDL_Color rgb) {
     if (line.empty()) return {};
+    rgb.a = 255;
     std::string key = file + '\x1f' + std::to_string(pixelSize) + '\x1f' + line;
+    if (rgb.r != 255 || rgb.g != 255 || rgb.b != 255) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "%02x%02x%02x", rgb.r, rgb.g, rgb.b);
+        key += '\x1f';
+        key += colour;
+    }
     auto it = lines_.find(key);
     if (it == lines_.end()) {
         LineTexture made;
         if (TTF_Font* font = Font(file, pixelSize)) {
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255})) {
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), rgb)) {
                 made.texture = SDL_CreateTextureFromSurface(renderer_, s);
                 made.width = s->w;
                 made.height = s->h;

@@ -2,6 +2,8 @@
 // best fit, and a cache of rendered line textures. Internal to the SDL backend.
 #pragma once
 
+#include <SDL_pixels.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -63,8 +65,10 @@ class SdlText {
     /// (line distance scaled by `lineSpacing`); minSize when none does.
     const TextLayout* BestFit(const std::string& file, const std::string& text, int minSize,
                               int maxSize, int width, int height, float lineSpacing);
-    /// The rendered line (cached); no texture for an empty line or a failure.
-    LineTexture Line(const std::string& file, int pixelSize, const std::string& line);
+    /// The rendered line in colour `rgb` (cached; alpha is ignored); no texture for an empty
+    /// line or a failure.
+    LineTexture Line(const std::string& file, int pixelSize, const std::string& line,
+                     SDL_Color rgb = {255, 255, 255, 255});
 
     /// Called once per drawn frame: forgets layouts and textures not used for a while, so
     /// changing labels (timers, counters) do not pile up.

@@ -302,6 +302,122 @@ TEST_F(RenderTest, SteadyFramesLookLikeTheFirst) {
     EXPECT_TRUE(Near(steady->At(60, 70), 144, 115, 38, 16)) << "the tint is kept";
 }
 
+// The software renderer replaces translucent, tinted and turned draws by prepared copies once
+// they hold still (colour and alpha baked in, a turned quad drawn upright with clear corners, a
+// plain colour as a block, text rendered in its colour); none of that may change the picture.
+class PreparedCopyTest;
+struct CopyCase {
+    const char* name;
+    std::function<void(GameObject* canvas, PreparedCopyTest& t)> build;
+    int x, y;     // a pixel well inside the element
+    Rgba expect;  // its colour
+};
+
+void PrintTo(const CopyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void PrintTo(const CopyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PreparedCopyTest : public SdlTest, public ::testing::WithParamInterface<CopyCase> {
+  public:
+    using SdlTest::MakeRect;
+    using SdlTest::MakeSprite;
+};
+
+TEST_P(PreparedCopyTest, LooksLikeTheFirstFrame) {
+    Offscreen(160, 160);
+    GameObject* canvas = MakeCanvas();
+    // A grey backdrop, so that blending shows.
+    MakeRect("backdrop", canvas->transform(), 0, 0, 160, 160)->AddComponent<Image>()->color = {
+        0.5f, 0.5f, 0.5f, 1};
+    GetParam().build(canvas, *this);
+    auto first = Shot("first");
+    for (int i = 0; i < 3; ++i) Shot("again");
+    auto steady = Shot("steady");
+    long differing = 0;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x) {
+            Rgba a = first->At(x, y), b = steady->At(x, y);
+            differing += !Near(a, b.r, b.g, b.b, 24);
+        }
+    EXPECT_LT(double(differing) / (160.0 * 160.0), 0.01);
+    const Rgba& e = GetParam().expect;
+    Rgba got = steady->At(GetParam().x, GetParam().y);
+    EXPECT_TRUE(Near(got, e.r, e.g, e.b, 10)) << got.r << "," << got.g << "," << got.b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, PreparedCopyTest,
+    ::testing::Values(
+        // Half-transparent white picture with clear corners, tinted red at half alpha:
+        // 0.5 grey + 0.25 of red.
+        CopyCase{
+            "TranslucentTintedPicture",
+            [](GameObject* canvas, PreparedCopyTest& t) {
+                auto* img =
+                    t.MakeRect("img", canvas->transform(), 20, 20, 100, 100)->AddComponent<Image>();
+                img->sprite = t.MakeSprite(
+                    "round", 50, 50,
+                    [](int x, int y) {
+                        int dx = x - 25, dy = y - 25;
+                        return dx * dx + dy * dy < 576 ? 0x80FFFFFFu : 0x00FFFFFFu;
+                    },
+                    100, true);
+                img->color = {1, 0, 0, 0.5f};
+            },
+            70,
+            70,
+            {159, 96, 96}},
+        CopyCase{
+            "TranslucentOpaquePicture",
+            [](GameObject* canvas, PreparedCopyTest& t) {
+                auto* img =
+                    t.MakeRect("img", canvas->transform(), 20, 20, 90, 70)->AddComponent<Image>();
+                img->sprite = t.MakeSprite("blue", 30, 30, [](int, int) { return 0x0000FFu; });
+                img->color = {1, 1, 1, 0.4f};
+            },
+            60,
+            100,
+            {77, 77, 178}},
+        CopyCase{"TranslucentPlainColour",
+                 [](GameObject* canvas, PreparedCopyTest& t) {
+                     t.MakeRect("dim", canvas->transform(), 0, 0, 160, 160)
+                         ->AddComponent<Image>()
+                         ->color = {0, 0, 0, 0.65f};
+                 },
+                 80,
+                 80,
+                 {45, 45, 45}},
+        CopyCase{
+            "ColouredText",
+            [](GameObject* canvas, PreparedCopyTest& t) {
+                auto* text =
+                    t.MakeRect("label", canvas->transform(), 0, 0, 160, 160)->AddComponent<Text>();
+                text->text = "\u2588\u2588";  // full blocks: solid ink in the middle
+                text->fontSize = 60;
+                text->alignment = TextAnchor::MiddleCenter;
+                text->color = {0, 1, 0, 1};
+            },
+            80,
+            80,
+            {0, 255, 0}},
+        CopyCase{"TurnedPicture",
+                 [](GameObject* canvas, PreparedCopyTest& t) {
+                     GameObject* go = t.MakeRect("turned", canvas->transform(), 40, 40, 80, 80);
+                     go->transform()->SetLocalEulerZ(20);
+                     auto* img = go->AddComponent<Image>();
+                     img->sprite =
+                         t.MakeSprite("yellow", 64, 64, [](int, int) { return 0xFFFF00u; });
+                     img->color = {1, 1, 1, 0.5f};
+                 },
+                 80,
+                 80,
+                 {191, 191, 64}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // An opaque backdrop over the whole screen replaces the clearing; one that leaves a part
 // uncovered must not leave the last frame's pixels there.
 TEST_F(RenderTest, NothingOfThePreviousFrameShowsThrough) {

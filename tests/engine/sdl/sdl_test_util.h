@@ -127,9 +127,10 @@ class SdlTest : public ::testing::Test {
 
     /// Writes a `w` × `h` PNG whose pixels `colorAt(x, y)` gives (0xRRGGBB), and returns a
     /// sprite of it at `pixelsPerUnit`.
+    /// A picture of `colorAt(x, y)` = 0xRRGGBB, or 0xAARRGGBB with `withAlpha`.
     std::shared_ptr<Sprite> MakeSprite(const std::string& name, int w, int h,
                                        const std::function<Uint32(int, int)>& colorAt,
-                                       float pixelsPerUnit = 100) {
+                                       float pixelsPerUnit = 100, bool withAlpha = false) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
@@ -138,7 +139,7 @@ class SdlTest : public ::testing::Test {
                 p[0] = Uint8(c >> 16);
                 p[1] = Uint8(c >> 8);
                 p[2] = Uint8(c);
-                p[3] = 255;
+                p[3] = withAlpha ? Uint8(c >> 24) : 255;
             }
         auto sprite = std::make_shared<Sprite>();
         sprite->path = name;
