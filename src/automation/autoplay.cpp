@@ -74,6 +74,8 @@ std::string FormatLevelLine(const LevelReport& r) {
       << r.helpers() << " (undo " << r.undo << ", suggest " << r.suggest << ", shuffle "
       << r.shuffle << "), revive " << r.revive << ", " << Fixed(r.seconds, 1) << " s";
     if (r.result == LevelReport::Result::Stuck) s << " (" << r.note << ")";
+    if (!r.modelFits) s << " (played without the model: it does not fit the board)";
+    if (r.modelMisses > 0) s << " (" << r.modelMisses << " taps the model allowed were refused)";
     return s.str();
 }
 
@@ -211,9 +213,17 @@ struct Autoplay::Impl {
     // A tap that waits for its tile to become touchable.
     int waitCell = -1;
     double waitUntil = 0;
+    // The model of the level and the policy that plays it.
+    solver::Board model;
+    bool modelOk = false;
+    solver::Policy policy;
+    int lastUndone = -1;  // the cell the last undo took back; -1 after any other action
 
     Impl(ScriptRunner& s, eng::HeadlessRunner& r, AutoplayOptions o)
-        : script(s), runner(r), opt(o) {}
+        : script(s), runner(r), opt(o) {
+        policy.lookahead = opt.lookahead;
+        policy.useHelpers = opt.helpers != BotHelpers::None;
+    }
 
     json Do(const json& command) { return script.Execute(command); }
     void Frame() { runner.Frames(1); }
@@ -291,19 +301,86 @@ struct Autoplay::Impl {
 
     // ---- Decisions ----
 
-    /// The next action for the running board.
+    /// The model of this level: its layout with the kinds the game dealt, read off the tiles
+    /// (each tile is named by its cell's creation index) when play begins.
+    bool BuildModel(const GameLevelManager& b) {
+        model = solver::Layout(*file, rep.level);
+        std::vector<int> kinds(model.cells.size(), 0);
+        size_t seen = 0;
+        for (ItemTile* t : BoardTiles(b)) {
+            const size_t cell = size_t(t->indexShowTile);
+            if (cell >= kinds.size()) return false;
+            kinds[cell] = KindOf(*t);
+            ++seen;
+        }
+        if (!model.error.empty() || seen != model.cells.size()) return false;
+        solver::SetKinds(model, kinds);
+        return true;
+    }
+
+    /// The helpers the play screen would let the bot use now.
+    solver::Helpers Available() const {
+        solver::Helpers h;
+        if (opt.helpers == BotHelpers::None) return h;
+        const int level = rep.level;
+        GamePlayManager* p = play.get();
+        const bool revived = p && p->isRevive;  // a revive opens every button
+        h.undo = level >= 2 || revived ? HelperCount(Config::ITEMHELP_TYPE::UNDO) : 0;
+        h.suggest = (level >= 3 || revived) && !suggestUseless
+                        ? HelperCount(Config::ITEMHELP_TYPE::SUGGEST)
+                        : 0;
+        h.shuffle = level >= 4 || revived ? HelperCount(Config::ITEMHELP_TYPE::SHUFFLE) : 0;
+        h.revive = CanRevive();
+        return h;
+    }
+
+    /// The running board as a model state: which cells are on the board (in the board's own
+    /// order within each floor), the kinds they show, the tray and the order of arrival.
+    solver::State ModelState(const GameLevelManager& b) const {
+        solver::State s = solver::State::Start(model, Available());
+        std::fill(s.onBoard.begin(), s.onBoard.end(), uint8_t(0));
+        int order = 0;
+        auto cellOf = [&](const ItemTile* t) {
+            const int c = t->indexShowTile;
+            return c >= 0 && size_t(c) < s.onBoard.size() ? c : -1;
+        };
+        for (ItemTile* t : BoardTiles(b)) {
+            const int c = cellOf(t);
+            if (c < 0) continue;
+            s.onBoard[size_t(c)] = 1;
+            s.kinds[size_t(c)] = KindOf(*t);
+            s.order[size_t(c)] = order++;
+        }
+        for (ItemTile* t : TrayTiles(b.listItemSlots)) {
+            const int c = cellOf(t);
+            if (c < 0) continue;
+            s.kinds[size_t(c)] = KindOf(*t);
+            s.tray.push_back(c);
+        }
+        for (ItemTile* t : TrayTiles(b.listCheckUndo_ItemTileSlots))
+            if (int c = cellOf(t); c >= 0) s.arrivals.push_back(c);
+        s.nextOrder = order;
+        s.taps = rep.taps;
+        s.undoUsed = rep.undo;
+        s.suggestUsed = rep.suggest;
+        s.shuffleUsed = rep.shuffle;
+        s.revived = play && play->isRevive;
+        s.lastUndone = lastUndone;
+        return s;
+    }
+
+    /// The next action for the running board: the policy's, on the model of the board.
     solver::Action Decide(const GameLevelManager& b) {
-        solver::Action a;
+        if (modelOk) return policy.Choose(ModelState(b));
+        return Fallback();
+    }
+
+    /// A tile the game takes now, chosen from the state dump (when the model does not fit).
+    solver::Action Fallback() {
         json board = Do({{"command", "state"}})["state"]["board"];
         std::string tile = PickTileToClear(board);
-        if (!tile.empty()) {
-            a.kind = solver::Action::Tap;
-            a.cell = std::stoi(tile);
-            return a;
-        }
-        (void)b;
-        a.kind = solver::Action::GiveUp;
-        return a;
+        if (tile.empty()) return {solver::Action::GiveUp, -1};
+        return {solver::Action::Tap, std::stoi(tile)};
     }
 
     // ---- Steps ----
@@ -319,6 +396,9 @@ struct Autoplay::Impl {
                     return;
                 }
                 play = p;
+                if (GameLevelManager* b = GameLevelManager::instance.get())
+                    modelOk = BuildModel(*b);
+                rep.modelFits = modelOk;
                 phase = Phase::Play;
                 startTime = Now();
                 readyAt = Now();
@@ -413,8 +493,18 @@ struct Autoplay::Impl {
                         waitCell = a.cell;
                         waitUntil = Now() + kTouchWait;
                     }
-                    Frame();
-                    return;
+                    if (Now() < waitUntil) {
+                        Frame();
+                        return;
+                    }
+                    // Still covered in the game: the model was wrong about this tile.
+                    ++rep.modelMisses;
+                    solver::Action f = Fallback();
+                    t = f.kind == solver::Action::Tap ? TileOfCell(*b, f.cell) : nullptr;
+                    if (!t || !t->GetTouch_Avaiable()) {
+                        Frame();
+                        return;
+                    }
                 }
                 waitCell = -1;
                 return TapTile(*t);
@@ -437,6 +527,7 @@ struct Autoplay::Impl {
         if (r.value("ok", false) && t.itemTileState != Config::ITEMTILE_STATE::FLOOR) {
             ++rep.taps;
             suggestUseless = false;
+            lastUndone = -1;
         }
         readyAt = Now();
     }
@@ -449,7 +540,13 @@ struct Autoplay::Impl {
 
     void PressHelper(const std::string& button, solver::Action::Kind kind) {
         const int before = HelperCount(HelperType(kind));
+        int undone = -1;
+        if (GameLevelManager* b = GameLevelManager::instance.get()) {
+            auto arrivals = TrayTiles(b->listCheckUndo_ItemTileSlots);
+            if (!arrivals.empty()) undone = arrivals.back()->indexShowTile;
+        }
         if (Press(button)) {
+            lastUndone = kind == solver::Action::Undo ? undone : -1;
             expect = Expect{kind, before, Now() + kHelperWait};
         } else {
             Frame();
@@ -514,6 +611,16 @@ struct Autoplay::Impl {
         Frame();
     }
 
+    /// The policy's answer to the loss (the undo button is off by now).
+    bool WantsRevive() const {
+        GameLevelManager* b = GameLevelManager::instance.get();
+        if (!CanRevive()) return false;
+        if (!modelOk || !b) return true;
+        solver::State s = ModelState(*b);
+        s.left.undo = 0;
+        return policy.Choose(s).kind == solver::Action::Revive;
+    }
+
     void StepLost() {
         GamePlayManager* p = play.get();
         if (Config::gameState == Config::GAME_STATE::PLAYING && p && p->isRevive) {
@@ -532,7 +639,7 @@ struct Autoplay::Impl {
             reviveTried.clear();
             declined = true;
         }
-        if (!declined && CanRevive()) {
+        if (!declined && WantsRevive()) {
             bool coins = Config::currCoin >= Config::PRICE_COIN_REVIVE;
             const std::string button =
                 coins ? "LosePopup2/btnContinue_Coin" : "LosePopup2/btnContinue_Video";
@@ -578,6 +685,8 @@ struct Autoplay::Impl {
         expect.reset();
         suggestUseless = false;
         waitCell = -1;
+        lastUndone = -1;
+        modelOk = false;
         std::string error;
         file = ReadLevel(level, error);
         if (!file) {

@@ -46,6 +46,10 @@ struct LevelReport {
     double seconds = 0;
     /// What went wrong, for a stuck level or a fault.
     std::string note;
+    /// Taps the model allowed that the game did not take (a tile still covered there).
+    int modelMisses = 0;
+    /// The model fitted the board (otherwise the bot played from the state dump alone).
+    bool modelFits = true;
 
     int helpers() const { return undo + suggest + shuffle; }
 };
