@@ -317,10 +317,6 @@ void PrintTo(const CopyCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-void PrintTo(const CopyCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class PreparedCopyTest : public SdlTest, public ::testing::WithParamInterface<CopyCase> {
   public:
     using SdlTest::MakeRect;
