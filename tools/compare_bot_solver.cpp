@@ -1,9 +1,11 @@
 // The solver's side of tools/compare_bot_solver.sh: each level's win rates over random deals,
 // without helpers and with a new player's helpers, from the level files themselves.
 //
-//   compare_bot_solver ASSETS_DIR FIRST LAST DEALS SEED
+//   compare_bot_solver ASSETS_DIRS FIRST LAST DEALS SEED
 //
-// prints one line per level: "level N: solver none 0.950 helpers 1.000 taps 31.2".
+// ASSETS_DIRS is one folder or several joined by ':', searched in that order (an overlay before
+// the game's assets, as --assets does). Prints one line per level: "level N: solver none 0.950
+// helpers 1.000 taps 31.2".
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -27,14 +29,21 @@ int main(int argc, char** argv) {
     long long first = 0, last = 0, deals = 0, seed = 0;
     if (argc != 6 || !Number(argv[2], first) || !Number(argv[3], last) || !Number(argv[4], deals) ||
         !Number(argv[5], seed) || first < 1 || last < first || deals < 1 || seed < 0) {
-        std::fprintf(stderr, "usage: compare_bot_solver ASSETS_DIR FIRST LAST DEALS SEED\n");
+        std::fprintf(stderr, "usage: compare_bot_solver ASSETS_DIRS FIRST LAST DEALS SEED\n");
         return 2;
     }
     int code = 0;
     for (long long level = first; level <= last; ++level) {
-        const std::string path =
-            std::string(argv[1]) + "/NewLevel/Level" + std::to_string(level) + ".json";
-        std::ifstream in(path);
+        const std::string name = "/NewLevel/Level" + std::to_string(level) + ".json";
+        std::string path, dirs = argv[1];
+        std::ifstream in;
+        for (size_t start = 0; start <= dirs.size() && !in.is_open();) {
+            size_t end = dirs.find(':', start);
+            if (end == std::string::npos) end = dirs.size();
+            path = dirs.substr(start, end - start) + name;
+            in.open(path);
+            start = end + 1;
+        }
         if (!in) {
             std::fprintf(stderr, "compare_bot_solver: cannot read %s\n", path.c_str());
             code = 1;
