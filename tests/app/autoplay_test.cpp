@@ -39,7 +39,8 @@ class Autoplay : public ::testing::Test {
     }
 
     /// Runs the bot in-process on a session over the test's folders.
-    int Run(int first, int last, double watchdog = 30) {
+    int Run(int first, int last, double watchdog = 30,
+            automation::BotHelpers helpers = automation::BotHelpers::Own) {
         app::Options o;
         o.headless = true;
         o.seed = 7;
@@ -51,10 +52,12 @@ class Autoplay : public ::testing::Test {
         a.first = first;
         a.last = last;
         a.watchdogSeconds = watchdog;
+        a.helpers = helpers;
         automation::Autoplay bot(session.script(), session.runner(), a);
         int code = bot.Run(out, err);
         reports = bot.reports();
         currLevel = eng::Prefs::GetInt("CURR_LEVEL", 0);
+        coins = eng::Prefs::GetInt("coin", 100);
         return code;
     }
 
@@ -69,9 +72,28 @@ class Autoplay : public ::testing::Test {
     std::ostringstream out, err;
     std::vector<automation::LevelReport> reports;
     int currLevel = 0;
+    int coins = 0;
 };
 
 using Result = automation::LevelReport::Result;
+
+/// A level few deals of which can be cleared without helpers: six full floors, each half a cell
+/// off the one below, dealt from twenty kinds.
+std::string HardLevel() {
+    std::string floors;
+    for (int f = 0; f < 6; ++f) {
+        const int size = f % 2 ? 5 : 6;
+        const char* offset = f % 2 ? "0.6" : "0";
+        std::string rows;
+        for (int r = 0; r < size; ++r) rows += (r ? ", \"" : "\"") + std::string(size, '#') + "\"";
+        floors += std::string(f ? ", " : "") + "{\"offset\": [" + offset + ", " + offset +
+                  "], \"origin\": [" + std::to_string(-size / 2) + ", " +
+                  std::to_string(-size / 2) + "], \"rows\": [" + rows + "]}";
+    }
+    std::string kinds;
+    for (int k = 1; k <= 20; ++k) kinds += (k > 1 ? ", " : "") + std::to_string(k);
+    return "{\"kinds\": [" + kinds + "], \"floors\": [" + floors + "]}";
+}
 
 }  // namespace
 
@@ -101,6 +123,33 @@ TEST_F(Autoplay, PlaysTheFirstLevelsOfAFreshInstallAndAdvancesTheSave) {
     while (wonInARow < 3 && reports[size_t(wonInARow)].result == Result::Won) ++wonInARow;
     EXPECT_EQ(currLevel, 1 + wonInARow);
     EXPECT_NE(lines[0].find(" taps, helpers "), std::string::npos) << lines[0];
+}
+
+TEST_F(Autoplay, WithoutHelpersAHardLevelIsLostAndTheNextLevelIsPlayedAfterIt) {
+    OverlayLevel(2, HardLevel());
+    EXPECT_EQ(Run(2, 3, 30, automation::BotHelpers::None), 0) << err.str() << out.str();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].result, Result::Lost) << out.str();
+    EXPECT_EQ(reports[0].revive, "no");
+    EXPECT_EQ(reports[0].helpers(), 0);
+    EXPECT_NE(Lines()[0].find("level 2: lost, 0 stars, "), std::string::npos) << out.str();
+    // The lose popup's way out leads into level 3, which is played like any other.
+    EXPECT_EQ(reports[1].level, 3);
+    EXPECT_TRUE(reports[1].result == Result::Won || reports[1].result == Result::Lost) << out.str();
+}
+
+TEST_F(Autoplay, AfterALossTheBotRevivesOnceForCoins) {
+    OverlayLevel(2, HardLevel());
+    EXPECT_EQ(Run(2, 3), 0) << err.str() << out.str();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].revive, "coins") << out.str();
+    EXPECT_EQ(reports[1].revive, "no") << out.str();  // 100 coins were all a new player had
+    // A new install's 100 coins, less the revive, plus each win's plain reward by its stars.
+    int expected = 100 - 100;
+    for (const auto& r : reports)
+        if (r.result == Result::Won)
+            expected += r.stars == 3 ? 5 : r.stars == 2 ? 3 : r.stars == 1 ? 2 : 0;
+    EXPECT_EQ(coins, expected) << out.str();
 }
 
 TEST_F(Autoplay, ALevelThatNeverStartsIsReportedByTheWatchdogAndTheRunGoesOn) {
