@@ -1,6 +1,7 @@
 // The play model's player: a greedy search a few taps deep over the touchable cells, the
 // helpers spent when every line ahead fills the tray, and the level measure built on it.
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "solver/solver.h"
@@ -40,6 +41,9 @@ class Sim {
                 }
             }
         }
+        uncover_.assign(n, 0);
+        for (size_t i = 0; i < n; ++i)
+            if (on_[i] && coverLeft_[i] == 1) ++uncover_[size_t(LastCover(int(i)))];
     }
 
     bool TouchableNow(int c) const { return on_[size_t(c)] && coverLeft_[size_t(c)] == 0; }
@@ -63,12 +67,17 @@ class Sim {
         --boardN_;
         --touchOf_[size_t(k)];
         --touchN_;
-        for (int j : board_.covers[size_t(c)])
-            if (--coverLeft_[size_t(j)] == 0 && on_[size_t(j)]) {
+        for (int j : board_.covers[size_t(c)]) {
+            const int left = --coverLeft_[size_t(j)];
+            if (!on_[size_t(j)]) continue;
+            if (left == 0) {
                 ++touchOf_[size_t(kind_[size_t(j)])];
                 ++touchN_;
                 uncovered.push_back(j);
+            } else if (left == 1) {
+                ++uncover_[size_t(LastCover(j))];
             }
+        }
         ++trayN_;
         if (++trayOf_[size_t(k)] == 3) {
             trayOf_[size_t(k)] = 0;
@@ -82,11 +91,16 @@ class Sim {
         const int c = u.cell, k = kind_[size_t(c)];
         trayOf_[size_t(k)] = u.trayOfBefore;
         trayN_ = u.trayNBefore;
-        for (int j : board_.covers[size_t(c)])
-            if (coverLeft_[size_t(j)]++ == 0 && on_[size_t(j)]) {
+        for (int j : board_.covers[size_t(c)]) {
+            const int left = coverLeft_[size_t(j)]++;
+            if (!on_[size_t(j)]) continue;
+            if (left == 0) {
                 --touchOf_[size_t(kind_[size_t(j)])];
                 --touchN_;
+            } else if (left == 1) {
+                --uncover_[size_t(LastCover(j))];
             }
+        }
         on_[size_t(c)] = 1;
         ++boardN_;
         ++touchOf_[size_t(k)];
@@ -94,11 +108,7 @@ class Sim {
     }
 
     /// Cells a tap on `c` would uncover.
-    int WouldUncover(int c) const {
-        int n = 0;
-        for (int j : board_.covers[size_t(c)]) n += coverLeft_[size_t(j)] == 1 && on_[size_t(j)];
-        return n;
-    }
+    int WouldUncover(int c) const { return uncover_[size_t(c)]; }
 
     /// How good the position is, short of a win or a loss: a tray with room and with groups
     /// that the touchable cells can complete, and many touchable cells.
@@ -134,9 +144,20 @@ class Sim {
     }
 
   private:
+    /// The one cell still covering `j` (when exactly one does).
+    int LastCover(int j) const {
+        for (int above : board_.coveredBy[size_t(j)])
+            if (on_[size_t(above)]) return above;
+        return j;  // not reached while the counts hold
+    }
+
     int Dense(int kind) {
-        for (size_t i = 0; i < kinds_.size(); ++i)
-            if (kinds_[i] == kind) return int(i);
+        const bool small = kind >= 0 && kind < int(kSmallKinds);
+        if (small && small_[size_t(kind)] >= 0) return small_[size_t(kind)];
+        if (!small)
+            for (size_t i = 0; i < kinds_.size(); ++i)
+                if (kinds_[i] == kind) return int(i);
+        if (small) small_[size_t(kind)] = int(kinds_.size());
         kinds_.push_back(kind);
         trayOf_.push_back(0);
         touchOf_.push_back(0);
@@ -147,7 +168,15 @@ class Sim {
     std::vector<uint8_t> on_;
     std::vector<int> kind_;
     std::vector<int> coverLeft_;
-    std::vector<int> kinds_;  // dense index → kind
+    std::vector<int> uncover_;  // per cell: the cells it alone still covers
+    std::vector<int> kinds_;    // dense index → kind
+    static constexpr size_t kSmallKinds = 64;
+    std::array<int, kSmallKinds> small_ = MakeSmall();  // kind → dense index, for small kinds
+    static constexpr std::array<int, kSmallKinds> MakeSmall() {
+        std::array<int, kSmallKinds> a{};
+        a.fill(-1);
+        return a;
+    }
     std::vector<int> trayOf_, touchOf_;
     int trayN_ = 0, boardN_ = 0, touchN_ = 0;
 };
@@ -155,7 +184,8 @@ class Sim {
 /// The depth-limited search over taps.
 class Search {
   public:
-    Search(Sim& sim, int depth) : sim_(sim), depth_(std::max(1, depth)), bufs_(size_t(depth_)) {}
+    Search(Sim& sim, int depth)
+        : sim_(sim), depth_(std::max(1, depth)), bufs_(size_t(depth_)), cands_(size_t(depth_)) {}
 
     /// The best first tap among `touch` (not `exclude`, unless it is the only one) and the value
     /// of its line; cell -1 when there is nothing to tap.
@@ -166,7 +196,9 @@ class Search {
         if (pool.empty()) pool = touch;
         int bestCell = -1;
         double best = -std::numeric_limits<double>::infinity();
-        for (int c : Candidates(pool, kRootBranch)) {
+        std::vector<int> root;
+        Candidates(pool, kRootBranch, root);
+        for (int c : root) {
             const double v = TryTap(c, touch, depth_);
             if (v > best) {
                 best = v;
@@ -177,15 +209,24 @@ class Search {
     }
 
   private:
-    std::vector<int> Candidates(const std::vector<int>& touch, size_t branch) const {
-        std::vector<std::pair<double, int>> scored;
-        scored.reserve(touch.size());
-        for (int c : touch) scored.emplace_back(-sim_.Quick(c), c);
-        const size_t keep = std::min(branch, scored.size());
-        std::partial_sort(scored.begin(), scored.begin() + std::ptrdiff_t(keep), scored.end());
-        std::vector<int> out;
-        for (size_t i = 0; i < keep; ++i) out.push_back(scored[i].second);
-        return out;
+    /// The `branch` cells of `touch` with the best quick scores, best first, into `out` (the
+    /// earlier cell first among equal scores).
+    void Candidates(const std::vector<int>& touch, size_t branch, std::vector<int>& out) const {
+        std::array<std::pair<double, int>, kRootBranch> top;
+        size_t kept = 0;
+        branch = std::min(branch, top.size());
+        for (int c : touch) {
+            const double q = sim_.Quick(c);
+            if (kept == branch && q <= top[kept - 1].first) continue;
+            size_t at = kept < branch ? kept++ : kept - 1;
+            while (at > 0 && top[at - 1].first < q) {
+                top[at] = top[at - 1];
+                --at;
+            }
+            top[at] = {q, c};
+        }
+        out.clear();
+        for (size_t i = 0; i < kept; ++i) out.push_back(top[i].second);
     }
 
     /// The value of tapping `c` with `depth` taps to go (this one included).
@@ -211,14 +252,16 @@ class Search {
     /// `touch` is the buffer of the tap above; the taps below write deeper buffers only.
     double Inner(const std::vector<int>& touch, int depth) {
         double best = -std::numeric_limits<double>::infinity();
-        for (int c : Candidates(touch, kInnerBranch))
-            best = std::max(best, TryTap(c, touch, depth));
+        std::vector<int>& cands = cands_[size_t(depth - 1)];
+        Candidates(touch, kInnerBranch, cands);
+        for (int c : cands) best = std::max(best, TryTap(c, touch, depth));
         return best;
     }
 
     Sim& sim_;
     int depth_;
-    std::vector<std::vector<int>> bufs_;
+    std::vector<std::vector<int>> bufs_;   // the touchable cells after a tap, per depth
+    std::vector<std::vector<int>> cands_;  // the cells tried, per depth
 };
 
 std::vector<int> TouchableCells(const Sim& sim, size_t n) {
