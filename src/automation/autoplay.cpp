@@ -196,6 +196,7 @@ struct Autoplay::Impl {
     double readyAt = 0;       // no decision before this time
     double pressAgainAt = 0;  // no press before this time
     double enterAgainAt = 0;  // no second press of the menu's Play before this time
+    int entries = 0;          // presses of the menu's Play for this level
     double lastProgress = 0;
     std::string progressKey;
     bool claimed = false;
@@ -421,12 +422,19 @@ struct Autoplay::Impl {
             return;
         }
         if (scene == "Menu" && Now() >= enterAgainAt) {
+            // A level the game cannot build sends it back to the menu: three tries, then a fault.
+            if (entries >= 3) {
+                Fail("the game did not start the level (it went back to the menu)");
+                return;
+            }
             ChooseLevel(rep.level);
             // The press starts the scene load at the end of its animation: once is enough.
-            if (Press("btnPlay"))
+            if (Press("btnPlay")) {
+                ++entries;
                 enterAgainAt = Now() + 3;
-            else
+            } else {
                 Frame();
+            }
             return;
         }
         Frame();
@@ -681,6 +689,7 @@ struct Autoplay::Impl {
         play.reset();
         claimed = declined = false;
         enterAgainAt = 0;
+        entries = 0;
         reviveTried.clear();
         expect.reset();
         suggestUseless = false;

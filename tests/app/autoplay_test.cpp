@@ -221,6 +221,7 @@ TEST(AutoplayLevels, TheCommandLineTakesTheRangeOrRefusesIt) {
         {"fruitstack", "--autoplay", "--helpers", "some"},
         {"fruitstack", "--autoplay", "--watchdog", "0"},
         {"fruitstack", "--autoplay", "--script", "x.jsonl"},
+        {"fruitstack", "--headless", "--levels", "1-5"},
     };
     for (const auto& args : bad) {
         app::Options b;

@@ -86,6 +86,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out)
     if (seedOpt->count() > 0) o.seed = seed;
     if (o.autoplay && !o.script.empty())
         return {false, 2, "fruitstack: --autoplay and --script do not go together"};
+    if (!o.autoplay && (!levels.empty() || o.botHelpers != "own"))
+        return {false, 2, "fruitstack: --levels and --helpers go with --autoplay"};
     if (!levels.empty()) {
         std::string error;
         if (!automation::ParseLevelRange(levels, Config::MAX_LEVEL, o.levelFirst, o.levelLast,
