@@ -112,7 +112,9 @@ TEST_F(WindowLoopTest, PacedRunStepsInFixedFramesAndReportsItsStats) {
     EXPECT_GE(seconds, 0.07) << "paced by real time, not run flat out";
     EXPECT_GE(stats.frames, 1);
     EXPECT_LE(stats.frames, 6) << "at most one drawn frame per step";
-    EXPECT_EQ(platform.presentedFrames(), stats.frames);
+    // A frame that looks like the last one is not presented again.
+    EXPECT_GE(platform.presentedFrames(), 1);
+    EXPECT_LE(platform.presentedFrames(), stats.frames);
     EXPECT_GE(stats.firstFrameMs, 0);
     EXPECT_NE(out.str().find("frame-stats: "), std::string::npos);
 }

@@ -324,6 +324,12 @@ void SdlPlatform::PollEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) m.quit = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
+                // The window's picture must be drawn and shown again, whole.
+                if (m.drawer && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                 e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                 e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                 e.window.event == SDL_WINDOWEVENT_RESTORED))
+                    m.drawer->Invalidate();
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -381,11 +387,11 @@ void SdlPlatform::PollEvents() {
     }
 }
 
-void SdlPlatform::Draw() {
+bool SdlPlatform::Draw() {
     Impl& m = *impl_;
     if (!m.window) m.EnsureOffscreen();
-    if (!m.renderer || !m.drawer) return;
-    m.drawer->DrawFrame(m.width, m.height);
+    if (!m.renderer || !m.drawer) return false;
+    return m.drawer->DrawFrame(m.width, m.height);
 }
 
 void SdlPlatform::Render() {
@@ -399,14 +405,21 @@ void SdlPlatform::DrawAndPresent() {
     // A minimised window shows nothing: skip the work (the loop still paces the steps).
     if (m.window && (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MINIMIZED)) return;
     auto t0 = Clock::now();
-    Draw();
+    bool drawn = Draw();
     auto t1 = Clock::now();
-    if (m.renderer) SDL_RenderPresent(m.renderer);
+    // A frame that looks like the one on screen is not presented again.
+    if (m.renderer && drawn) SDL_RenderPresent(m.renderer);
     auto t2 = Clock::now();
     timing_.drawSeconds = std::chrono::duration<double>(t1 - t0).count();
     timing_.presentSeconds = std::chrono::duration<double>(t2 - t1).count();
+    timing_.presented = drawn;
+    if (!drawn) return;
     ++presentedFrames_;
     if (!firstPresent_) firstPresent_ = t2;
+}
+
+void SdlPlatform::RedrawWhole() {
+    if (impl_->drawer) impl_->drawer->Invalidate();
 }
 
 bool SdlPlatform::WriteScreenshot(const std::string& pngPath) {
@@ -420,6 +433,8 @@ bool SdlPlatform::WriteScreenshot(const std::string& pngPath) {
         return false;
     }
     Canvas::UpdateAllLayouts();
+    // A GPU renderer's output is gone after a present: draw the frame whole to read it back.
+    if (m.drawer && !m.drawer->keepsOutput()) m.drawer->Invalidate();
     Draw();
     if (!m.renderer) {
         Debug::LogError("WriteScreenshot: nothing to draw with (no renderer)");

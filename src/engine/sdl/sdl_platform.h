@@ -55,6 +55,7 @@ struct SdlPlatformOptions {
 struct SdlFrameTiming {
     double drawSeconds = 0;     // building and submitting the draw calls, seconds
     double presentSeconds = 0;  // SDL_RenderPresent (includes a vsync wait), seconds
+    bool presented = false;     // false: the frame looked like the last one, nothing was shown
 };
 
 /// The SDL backend. Construct it after the `Runtime` (the runtime resets the screen and device
@@ -96,11 +97,13 @@ class SdlPlatform : public Platform {
     /// cannot. Works with or without a window.
     bool WriteScreenshot(const std::string& pngPath);
 
+    /// The next frame is drawn whole, even where it looks like the last one.
+    void RedrawWhole();
     /// Window mode only: between windowed and desktop fullscreen (F11).
     void ToggleFullscreen();
     void SetSafeAreaInsets(std::optional<SafeAreaInsets> insets);
 
-    /// Frames presented so far.
+    /// Frames presented so far (a frame that looks like the last one is not presented).
     int presentedFrames() const { return presentedFrames_; }
     const SdlFrameTiming& lastTiming() const { return timing_; }
     /// When the first frame was presented (nothing before that).
@@ -113,7 +116,8 @@ class SdlPlatform : public Platform {
   private:
     struct Impl;
     void UpdateScreen();
-    void Draw();
+    /// False when the frame looked like the last one (nothing drawn).
+    bool Draw();
     std::unique_ptr<Impl> impl_;
     SdlPlatformOptions options_;
     bool presentInRender_ = true;

@@ -56,6 +56,47 @@ bool Live(const Component* c) {
 
 // --- GeometryBatch ---------------------------------------------------------------------------
 
+namespace {
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// The part of `a` inside `b`; empty (w or h ≤ 0) when they do not meet.
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Empty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
+
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y &&
+           a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y &&
+           a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+           a.color.a == b.color.a;
+}
+
+}  // namespace
+
+void GeometryBatch::Begin() {
+    vertices_.clear();
+    indices_.clear();
+    commands_.clear();
+    open_ = openIndex_ = 0;
+    texture_ = nullptr;
+    clip_.reset();
+}
+
 void GeometryBatch::SetTexture(SDL_Texture* texture) {
     if (texture == texture_) return;
     Flush();
@@ -66,7 +107,6 @@ void GeometryBatch::SetClip(const std::optional<SDL_Rect>& clip) {
     if (SameClip(clip, clip_)) return;
     Flush();
     clip_ = clip;
-    SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
 }
 
 void GeometryBatch::Quad(const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], SDL_Color color) {
@@ -76,7 +116,7 @@ void GeometryBatch::Quad(const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], SD
     int first = 0;
     for (int i = 1; i < 4; ++i)
         if (p[i].x + p[i].y < p[first].x + p[first].y) first = i;
-    int base = int(vertices_.size());
+    int base = int(vertices_.size()) - open_;  // indices count from the command's first vertex
     for (int i = 0; i < 4; ++i) {
         int k = (first + i) % 4;
         vertices_.push_back({p[k], color, uv[k]});
@@ -87,7 +127,7 @@ void GeometryBatch::Quad(const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], SD
 void GeometryBatch::Fan(const std::vector<SDL_FPoint>& p, const std::vector<SDL_FPoint>& uv,
                         SDL_Color color) {
     if (p.size() < 3 || uv.size() != p.size()) return;
-    int base = int(vertices_.size());
+    int base = int(vertices_.size()) - open_;
     for (size_t i = 0; i < p.size(); ++i) vertices_.push_back({p[i], color, uv[i]});
     for (int i = 1; i + 1 < int(p.size()); ++i) {
         indices_.push_back(base);
@@ -96,20 +136,96 @@ void GeometryBatch::Fan(const std::vector<SDL_FPoint>& p, const std::vector<SDL_
     }
 }
 
+void GeometryBatch::Clear(SDL_Color color, int width, int height) {
+    Flush();
+    DrawCommand c;
+    c.clear = true;
+    c.clearColor = color;
+    c.bounds = {0, 0, width, height};
+    c.firstVertex = open_;
+    c.firstIndex = openIndex_;
+    commands_.push_back(c);
+}
+
 void GeometryBatch::Flush() {
-    if (!indices_.empty()) {
-        SDL_RenderGeometry(renderer_, texture_, vertices_.data(), int(vertices_.size()),
-                           indices_.data(), int(indices_.size()));
-        ++calls_;
+    int vertexCount = int(vertices_.size()) - open_;
+    int indexCount = int(indices_.size()) - openIndex_;
+    if (indexCount > 0) {
+        DrawCommand c;
+        c.texture = texture_;
+        // The blend mode is the texture's now: a later draw of the same texture may change it.
+        if (texture_) SDL_GetTextureBlendMode(texture_, &c.blend);
+        c.clip = clip_;
+        c.firstVertex = open_;
+        c.vertexCount = vertexCount;
+        c.firstIndex = openIndex_;
+        c.indexCount = indexCount;
+        // Every pixel the triangles may touch: their bounds widened by one pixel for the
+        // rounding and the filtering of the rasteriser.
+        float x0 = vertices_[size_t(open_)].position.x, x1 = x0;
+        float y0 = vertices_[size_t(open_)].position.y, y1 = y0;
+        for (size_t i = size_t(open_); i < vertices_.size(); ++i) {
+            x0 = std::min(x0, vertices_[i].position.x);
+            x1 = std::max(x1, vertices_[i].position.x);
+            y0 = std::min(y0, vertices_[i].position.y);
+            y1 = std::max(y1, vertices_[i].position.y);
+        }
+        auto lo = [](float v) { return int(std::max(-1e6f, std::floor(v))) - 1; };
+        auto hi = [](float v) { return int(std::min(1e6f, std::ceil(v))) + 1; };
+        c.bounds = {lo(x0), lo(y0), hi(x1) - lo(x0), hi(y1) - lo(y0)};
+        if (clip_) c.bounds = Intersect(c.bounds, *clip_);
+        if (!Empty(c.bounds)) commands_.push_back(c);
     }
-    vertices_.clear();
-    indices_.clear();
+    open_ = int(vertices_.size());
+    openIndex_ = int(indices_.size());
+}
+
+bool GeometryBatch::Same(const DrawCommand& a, const GeometryBatch& other,
+                         const DrawCommand& b) const {
+    if (a.clear != b.clear || a.texture != b.texture || a.blend != b.blend ||
+        !SameClip(a.clip, b.clip) || !SameRect(a.bounds, b.bounds) ||
+        a.vertexCount != b.vertexCount || a.indexCount != b.indexCount)
+        return false;
+    if (a.clear)
+        return a.clearColor.r == b.clearColor.r && a.clearColor.g == b.clearColor.g &&
+               a.clearColor.b == b.clearColor.b;
+    for (int i = 0; i < a.vertexCount; ++i)
+        if (!SameVertex(vertices_[size_t(a.firstVertex + i)],
+                        other.vertices_[size_t(b.firstVertex + i)]))
+            return false;
+    for (int i = 0; i < a.indexCount; ++i)
+        if (indices_[size_t(a.firstIndex + i)] != other.indices_[size_t(b.firstIndex + i)])
+            return false;
+    return true;
+}
+
+bool GeometryBatch::Submit(const DrawCommand& c, const SDL_Rect& within) {
+    SDL_Rect area = Intersect(c.bounds, within);
+    if (Empty(area)) return false;
+    SDL_RenderSetClipRect(renderer_, &area);
+    if (c.clear) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.clearColor.r, c.clearColor.g, c.clearColor.b, 255);
+        SDL_RenderFillRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_BlendMode has = c.blend;
+        if (c.texture) SDL_GetTextureBlendMode(c.texture, &has);
+        if (has != c.blend) SDL_SetTextureBlendMode(c.texture, c.blend);
+        SDL_RenderGeometry(renderer_, c.texture, vertices_.data() + c.firstVertex, c.vertexCount,
+                           indices_.data() + c.firstIndex, c.indexCount);
+    }
+    ++calls_;
+    return true;
 }
 
 // --- SdlRenderer -----------------------------------------------------------------------------
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string defaultFont)
-    : renderer_(renderer), batch_(renderer), text_(renderer, std::move(defaultFont)) {
+    : renderer_(renderer),
+      batch_(renderer),
+      last_(renderer),
+      text_(renderer, std::move(defaultFont)) {
     SDL_RendererInfo info;
     software_ =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -233,7 +349,7 @@ SDL_Surface* Halve(const SDL_Surface* src) {
 constexpr int kStableFrames = 2;
 // Copies not drawn for this many frames are dropped (checked once a second).
 constexpr uint64_t kKeepScaledFrames = 120;
-constexpr int kMaxScaledSide = 2048;  // pixels
+constexpr int kMaxScaledSide = 4096;  // pixels: a backdrop bigger than a tall window still fits
 constexpr Uint32 kNoTint = 0xFFFFFFFF;
 
 // Multiplies the channels of a 32-bit ARGB surface by 0xAARRGGBB.
@@ -556,14 +672,14 @@ void SdlRenderer::DrawQuad(const Picture* picture, SDL_FPoint (&p)[4], const SDL
     batch_.Quad(q, u, color);
 }
 
-void SdlRenderer::DrawFrame(int width, int height) {
+bool SdlRenderer::DrawFrame(int width, int height) {
+    if (width != width_ || height != height_) valid_ = false;
     width_ = width;
     height_ = height;
     ++frame_;
     if (frame_ % 60 == 0) SweepScaledCopies();
+    batch_.Begin();
     batch_.ResetStats();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    batch_.SetClip(std::nullopt);
     Camera* camera = Camera::main();
     WorldMapping map;
     if (camera) {
@@ -577,21 +693,74 @@ void SdlRenderer::DrawFrame(int width, int height) {
     // A backdrop that hides the whole screen makes clearing it wasted work.
     bool covered =
         camera && !list_.items().empty() && CoversScreen(*list_.items().front().renderer, map);
-    if (!covered) {
-        SDL_Color bg = ToSdl(camera ? camera->backgroundColor : Color::Black());
-        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-        SDL_RenderClear(renderer_);
-    }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-
+    if (!covered)
+        batch_.Clear(ToSdl(camera ? camera->backgroundColor : Color::Black()), width_, height_);
     if (camera)
         for (const RenderItem& item : list_.items()) DrawSprite(*item.renderer, map);
     for (Canvas* canvas : Canvas::All())
         DrawCanvasTree(canvas->gameObject(), canvas->scaleFactor());
     batch_.Flush();
-    batch_.SetClip(std::nullopt);
     text_.EndFrame();
+
+    // What to draw: the whole frame, or (over the software renderer's kept output) the parts
+    // that changed; nothing when it would look like the last one.
+    std::vector<SDL_Rect> areas;
+    if (!valid_ || !software_) {
+        bool unchanged = valid_ && batch_.commands().size() == last_.commands().size();
+        for (size_t i = 0; unchanged && i < batch_.commands().size(); ++i)
+            unchanged = batch_.Same(batch_.commands()[i], last_, last_.commands()[i]);
+        if (!unchanged) areas.push_back({0, 0, width_, height_});
+    } else {
+        areas = Damage();
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& area : areas)
+        for (const DrawCommand& c : batch_.commands()) batch_.Submit(c, area);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     lastCalls_ = batch_.calls();
+    std::swap(batch_, last_);
+    valid_ = true;
+    return !areas.empty();
+}
+
+std::vector<SDL_Rect> SdlRenderer::Damage() const {
+    // Commands are compared in order: one that differs from the last frame's at its place
+    // spoils what both of them cover (a command added or dropped spoils all after it).
+    std::vector<SDL_Rect> rects;
+    const auto& now = batch_.commands();
+    const auto& before = last_.commands();
+    auto add = [&rects](SDL_Rect r) {
+        if (Empty(r)) return;
+        // Rectangles that meet merge, so the list stays short and nothing is drawn twice.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < rects.size(); ++i) {
+                SDL_Rect near = {rects[i].x - 8, rects[i].y - 8, rects[i].w + 16, rects[i].h + 16};
+                if (!Empty(Intersect(near, r))) {
+                    r = Union(r, rects[i]);
+                    rects.erase(rects.begin() + std::ptrdiff_t(i));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        rects.push_back(r);
+    };
+    for (size_t i = 0; i < std::max(now.size(), before.size()); ++i) {
+        bool inNow = i < now.size(), inBefore = i < before.size();
+        if (inNow && inBefore && batch_.Same(now[i], last_, before[i])) continue;
+        if (inNow) add(now[i].bounds);
+        if (inBefore) add(before[i].bounds);
+    }
+    constexpr size_t kMaxAreas = 8;
+    if (rects.size() > kMaxAreas) {
+        SDL_Rect all = rects.front();
+        for (const SDL_Rect& r : rects) all = Union(all, r);
+        rects = {all};
+    }
+    for (SDL_Rect& r : rects) r = Intersect(r, {0, 0, width_, height_});
+    std::erase_if(rects, Empty);
+    return rects;
 }
 
 bool SdlRenderer::CoversScreen(const SpriteRenderer& r, const WorldMapping& map) {

@@ -26,11 +26,25 @@ class Text;
 struct Pose2D;
 struct Sprite;
 
-/// Collects triangles that share a texture and a clip rectangle and submits them in one
-/// SDL_RenderGeometry call, keeping the draw order.
+/// One submission of a frame: triangles that share a texture, a blend mode and a clip
+/// rectangle, or a clearing of the screen.
+struct DrawCommand {
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    std::optional<SDL_Rect> clip;
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    bool clear = false;  // fill the whole screen with `clearColor` instead
+    SDL_Color clearColor{0, 0, 0, 255};
+    SDL_Rect bounds{0, 0, 0, 0};  // window pixels the command may touch
+};
+
+/// Collects a frame's triangles into commands (consecutive quads that share a texture and a
+/// clip rectangle make one), keeping the draw order, and submits them to SDL on request.
 class GeometryBatch {
   public:
     explicit GeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {}
+    /// Forgets the last frame's commands.
+    void Begin();
     void SetTexture(SDL_Texture* texture);
     /// Window pixels; none: no clipping.
     void SetClip(const std::optional<SDL_Rect>& clip);
@@ -38,8 +52,18 @@ class GeometryBatch {
     void Quad(const SDL_FPoint (&p)[4], const SDL_FPoint (&uv)[4], SDL_Color color);
     /// A fan: `p[0]` is the centre, the rest the rim in order (not closed implicitly).
     void Fan(const std::vector<SDL_FPoint>& p, const std::vector<SDL_FPoint>& uv, SDL_Color color);
+    /// Clears a `width` × `height` screen to `color`.
+    void Clear(SDL_Color color, int width, int height);
+    /// Ends the current command.
     void Flush();
-    /// SDL_RenderGeometry calls made since the last `ResetStats`.
+
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+    /// Whether two commands (of this batch and `other`) draw the same.
+    bool Same(const DrawCommand& a, const GeometryBatch& other, const DrawCommand& b) const;
+    /// Submits `c` clipped to `within` as well as to its own clip; false when nothing of it
+    /// lies there.
+    bool Submit(const DrawCommand& c, const SDL_Rect& within);
+    /// SDL submissions made since the last `ResetStats`.
     int calls() const { return calls_; }
     void ResetStats() { calls_ = 0; }
 
@@ -49,6 +73,9 @@ class GeometryBatch {
     std::optional<SDL_Rect> clip_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    int open_ = 0;  // first vertex of the command being collected
+    int openIndex_ = 0;
+    std::vector<DrawCommand> commands_;
     int calls_ = 0;
 };
 
@@ -61,8 +88,16 @@ class SdlRenderer {
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     /// Clears to the main camera's background and draws the world, then the canvases, onto an
-    /// output of `width` × `height` pixels (the engine's Screen size).
-    void DrawFrame(int width, int height);
+    /// output of `width` × `height` pixels (the engine's Screen size). Returns false when the
+    /// frame would look exactly like the last one drawn: then nothing is drawn and the output
+    /// still holds that frame. On the software renderer only the parts that changed are drawn
+    /// again over the kept output.
+    bool DrawFrame(int width, int height);
+    /// The output no longer holds the last frame (a new window surface, a GPU back buffer, an
+    /// exposed window): the next frame is drawn whole.
+    void Invalidate() { valid_ = false; }
+    /// Whether the output keeps the last frame drawn after a present (software renderer).
+    bool keepsOutput() const { return software_; }
     SDL_Renderer* sdl() const { return renderer_; }
     int lastDrawCalls() const { return lastCalls_; }
 
@@ -142,7 +177,12 @@ class SdlRenderer {
 
     SDL_Renderer* renderer_;
     bool software_ = false;
+    /// The window rectangles where this frame differs from the last one drawn.
+    std::vector<SDL_Rect> Damage() const;
+
     GeometryBatch batch_;
+    GeometryBatch last_;  // the last frame drawn
+    bool valid_ = false;  // the output holds `last_`
     SdlText text_;
     RenderList list_;
     std::unordered_map<std::string, std::unique_ptr<Picture>> pictures_;  // by sprite file

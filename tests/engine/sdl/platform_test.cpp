@@ -52,7 +52,12 @@ TEST_F(PlatformTest, WindowSetsTheScreenToItsDrawableSizeAndScreenshotsIt) {
     // Portrait 9:16, shrunk to fit the dummy display if it is smaller.
     EXPECT_NEAR(float(Screen::width()) / float(Screen::height()), 540.0f / 960.0f, 0.01f);
     runtime_.Step(1.0 / 60.0);
-    EXPECT_EQ(platform_->presentedFrames(), 1);
+    int presented = platform_->presentedFrames();
+    EXPECT_GE(presented, 1);
+    runtime_.Step(1.0 / 60.0);
+    runtime_.Step(1.0 / 60.0);
+    EXPECT_EQ(platform_->presentedFrames(), presented)
+        << "a frame like the last is not shown again";
     std::string path = (dir_ / "window.png").string();
     ASSERT_TRUE(platform_->WriteScreenshot(path));
     Picture shot(path);

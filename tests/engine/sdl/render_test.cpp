@@ -414,6 +414,81 @@ INSTANTIATE_TEST_SUITE_P(
                  {191, 191, 64}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Over the software renderer's kept output only the parts that changed are drawn again; each
+// frame must come out as it does when drawn whole.
+TEST_F(RenderTest, RedrawingWhatChangedGivesTheWholeFrame) {
+    Offscreen(200, 200);
+    MakeCamera(1.0f);
+    auto stripes = MakeSprite("stripes", 40, 40, [](int x, int y) {
+        return ((x / 5 + y / 7) % 2) ? 0x3070C0u : 0xE0C040u;
+    });
+    SpriteRenderer* backdrop = MakeSpriteRenderer("backdrop", {0, 0, 0}, "Default", {1, 1, 1, 1});
+    backdrop->sprite = stripes;
+    backdrop->SetSize({2, 2});
+    GameObject* canvas = MakeCanvas();
+    auto dot = MakeSprite(
+        "dot", 30, 30,
+        [](int x, int y) {
+            int dx = x - 15, dy = y - 15;
+            return dx * dx + dy * dy < 196 ? 0xC0FF2020u : 0x00000000u;
+        },
+        100, true);
+    GameObject* moving = MakeRect("moving", canvas->transform(), 20, 20, 40, 40);
+    auto* movingImage = moving->AddComponent<Image>();
+    movingImage->sprite = dot;
+    GameObject* turned = MakeRect("turned", canvas->transform(), 120, 30, 50, 30);
+    turned->transform()->SetLocalEulerZ(30);
+    turned->AddComponent<Image>()->sprite = stripes;
+    auto* label = MakeRect("label", canvas->transform(), 10, 150, 180, 40)->AddComponent<Text>();
+    label->text = "12";
+    label->fontSize = 30;
+    label->color = {1, 1, 1, 1};
+    GameObject* fade = MakeRect("fade", canvas->transform(), 100, 100, 60, 60);
+    auto* fadeImage = fade->AddComponent<Image>();
+    fadeImage->color = {0, 0, 0, 0.5f};
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [] {}},
+        {"a picture moves by a fraction of a pixel",
+         [&] {
+             moving->transform()->SetLocalPosition({47.3f, 61.6f, 0});
+         }},
+        {"a picture moves over another one",
+         [&] {
+             moving->transform()->SetLocalPosition({110, 110, 0});
+         }},
+        {"a label changes", [&] { label->text = "1234"; }},
+        {"a plain colour fades",
+         [&] {
+             fadeImage->color = {0, 0, 0, 0.2f};
+         }},
+        {"a turned picture turns further", [&] { turned->transform()->SetLocalEulerZ(41); }},
+        {"an early element goes, shifting every later draw", [&] { backdrop->SetEnabled(false); }},
+        {"it comes back", [&] { backdrop->SetEnabled(true); }},
+        {"a label goes", [&] { label->gameObject()->SetActive(false); }},
+    };
+    Shot("first");
+    for (const Change& c : changes) {
+        c.apply();
+        // A few frames, so that copies made for still draws take over too.
+        for (int i = 0; i < 3; ++i) Shot("settle");
+        auto part = Shot("part");
+        platform_->RedrawWhole();
+        auto whole = Shot("whole");
+        long differing = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) {
+                Rgba a = part->At(x, y), b = whole->At(x, y);
+                differing += !Near(a, b.r, b.g, b.b, 2);
+            }
+        EXPECT_EQ(differing, 0) << c.what;
+    }
+}
+
 // An opaque backdrop over the whole screen replaces the clearing; one that leaves a part
 // uncovered must not leave the last frame's pixels there.
 TEST_F(RenderTest, NothingOfThePreviousFrameShowsThrough) {
