@@ -76,9 +76,13 @@ struct State {
     int lastUndone = -1;
 
     static State Start(const Board& board, Helpers helpers);
+    /// On the board and no cell of `coveredBy` still there (read from `onBoard`, so a state
+    /// kept in step by hand stays right).
     bool Touchable(int cell) const;
-    bool Won() const;   ///< board and tray empty
-    bool Lost() const;  ///< seven tray cells and no triple
+    bool Won() const;  ///< board and tray empty
+    /// Seven tray cells and no triple. The game declares the loss a second after the landing,
+    /// so an undo still takes a tile back from here; a revive needs it.
+    bool Lost() const;
     /// The board's cells in the board's gathering order (floor by floor, then `order`).
     std::vector<int> BoardCells() const;
     /// Tray cells holding `kind`.
@@ -91,7 +95,9 @@ struct Action {
     int cell = -1;  ///< for Tap
 };
 
-/// Rules applied to a State. Shuffle and revive draw from `rng` as the board's shuffle does.
+/// Rules applied to a State. A tap lands at once (the player waits for each landing); the tiles
+/// of a suggestion all go into the tray before the first lands, as the board sends them 0.1 s
+/// apart and each flies 0.3 s. Shuffle and revive draw from `rng` as the board's shuffle does.
 void Apply(State& s, const Action& a, std::mt19937_64& rng);
 /// Apply, telling whether the action did anything: a tap on a covered or removed cell, a tap
 /// into a full tray, a helper with none left or nothing to act on (undo with an empty tray,
@@ -101,7 +107,11 @@ bool TryApply(State& s, const Action& a, std::mt19937_64& rng);
 /// The cells the board's suggest search would send, in order (empty when it finds none).
 std::vector<int> SuggestCells(const State& s);
 
-/// A greedy player with short look-ahead; `lookahead` taps deep.
+/// A greedy player with short look-ahead; `lookahead` taps deep. It takes a triple at hand,
+/// otherwise searches the best few touchable cells (pairs whose third is at hand, triples at
+/// hand, cells that uncover others, no new singles in a filling tray). With `useHelpers`, when
+/// every line ahead fills the tray it spends the helper that leaves the best line (suggest,
+/// undo), else a shuffle; on a loss it undoes, then revives, then gives up.
 struct Policy {
     int lookahead = 2;
     bool useHelpers = true;
@@ -124,7 +134,9 @@ Helpers PlayerHelpers();
 /// level 3, shuffle from level 4); the revive is always offered.
 Helpers PlayerHelpers(int level);
 
-/// Win rates of a level over `deals` random deals from `seed`.
+/// Win rates of a level over `deals` random deals from `seed`: each deal played by the policy
+/// (look-ahead 2) without helpers and again with PlayerHelpers(level). A level that cannot be
+/// dealt measures 0 deals.
 struct Measure {
     int deals = 0;
     double winNoHelpers = 0, winWithHelpers = 0;
