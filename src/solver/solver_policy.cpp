@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 #include "solver/solver.h"
 
@@ -280,18 +281,12 @@ double LineValue(const State& s, int depth) {
     return search.Best(TouchableCells(sim, s.onBoard.size()), s.lastUndone).second;
 }
 
-}  // namespace
+/// Policy::Choose on a state that is neither won nor lost, with a Sim already built for it
+/// (the search taps and untaps it, and leaves it as it was).
+Action Decide(const Policy& p, const State& s, Sim& sim) {
+    const int lookahead = p.lookahead;
+    const bool useHelpers = p.useHelpers;
 
-Action Policy::Choose(const State& s) const {
-    if (!s.board || s.Won()) return {Action::GiveUp, -1};
-    if (s.Lost()) {
-        // A second to undo before the loss is declared; then the one revive.
-        if (useHelpers && s.left.undo > 0 && !s.arrivals.empty()) return {Action::Undo, -1};
-        if (useHelpers && s.left.revive) return {Action::Revive, -1};
-        return {Action::GiveUp, -1};
-    }
-
-    Sim sim(s);
     const std::vector<int> touch = TouchableCells(sim, s.onBoard.size());
     // A triple at hand is always taken: it frees three cells.
     int complete = -1, uncover = -1;
@@ -336,15 +331,39 @@ Action Policy::Choose(const State& s) const {
     return {Action::Tap, cell};
 }
 
+}  // namespace
+
+Action Policy::Choose(const State& s) const {
+    if (!s.board || s.Won()) return {Action::GiveUp, -1};
+    if (s.Lost()) {
+        // A second to undo before the loss is declared; then the one revive.
+        if (useHelpers && s.left.undo > 0 && !s.arrivals.empty()) return {Action::Undo, -1};
+        if (useHelpers && s.left.revive) return {Action::Revive, -1};
+        return {Action::GiveUp, -1};
+    }
+    Sim sim(s);
+    return Decide(*this, s, sim);
+}
+
 Result Play(const Board& dealt, const Helpers& helpers, const Policy& policy,
             std::mt19937_64& rng) {
     Result r;
     if (!dealt.error.empty() || dealt.cells.empty()) return r;
     State s = State::Start(dealt, helpers);
+    // The player's scratch copy follows the taps; a helper changes more, so it is built again.
+    std::optional<Sim> sim;
+    std::vector<int> uncovered;
     // Every action taps a cell or spends a helper, so the play ends well before this.
     const int limit = 4 * int(dealt.cells.size()) + 64;
-    for (int i = 0; i < limit && !s.Won(); ++i)
-        if (!TryApply(s, policy.Choose(s), rng)) break;
+    for (int i = 0; i < limit && !s.Won(); ++i) {
+        if (!sim) sim.emplace(s);
+        const Action a = s.Lost() || !s.board ? policy.Choose(s) : Decide(policy, s, *sim);
+        if (!TryApply(s, a, rng)) break;
+        if (a.kind == Action::Tap)
+            sim->Tap(a.cell, uncovered);
+        else
+            sim.reset();
+    }
     r.won = s.Won();
     r.taps = s.taps;
     r.undoUsed = s.undoUsed;

@@ -160,6 +160,31 @@ TEST(Play, TheSameSeedPlaysTheSameGame) {
     }
 }
 
+TEST(Play, PlaysWhatThePolicyChoosesStepByStep) {
+    // Play keeps the player's scratch copy across taps; a loop of Choose and Apply on fresh
+    // states must come to the same end.
+    const LevelFile f = ShippedLevel(30);
+    solver::Board b = solver::Layout(f, 30);
+    for (uint64_t seed : {4u, 5u, 6u, 7u}) {
+        std::mt19937_64 deal(seed);
+        solver::Deal(b, f, 30, deal);
+        for (bool helpers : {false, true}) {
+            const solver::Policy policy{2, helpers};
+            const solver::Helpers counts = helpers ? solver::PlayerHelpers(30) : solver::Helpers{};
+            std::mt19937_64 ra(seed), rb(seed);
+            const solver::Result played = solver::Play(b, counts, policy, ra);
+            solver::State s = solver::State::Start(b, counts);
+            while (!s.Won() && solver::TryApply(s, policy.Choose(s), rb)) {
+            }
+            EXPECT_EQ(played.won, s.Won()) << "seed " << seed;
+            EXPECT_EQ(played.taps, s.taps) << "seed " << seed;
+            EXPECT_EQ(played.undoUsed, s.undoUsed) << "seed " << seed;
+            EXPECT_EQ(played.suggestUsed, s.suggestUsed) << "seed " << seed;
+            EXPECT_EQ(played.shuffleUsed, s.shuffleUsed) << "seed " << seed;
+        }
+    }
+}
+
 TEST(Play, AHopelessDealEndsLostWithEveryHelperSpentUsefully) {
     // Twenty-one kinds once each cannot be won: the player spends the undos, the shuffle and
     // the revive, and stops.
