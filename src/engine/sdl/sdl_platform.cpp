@@ -114,6 +114,10 @@ struct SdlPlatform::Impl {
 
     void MakeDrawer() {
         drawer = renderer ? std::make_unique<SdlRenderer>(renderer, defaultFont) : nullptr;
+        // The software renderer draws into the window's surface or the offscreen one.
+        if (drawer && drawer->keepsOutput())
+            drawer->SetTarget(
+                [this]() { return window ? SDL_GetWindowSurface(window) : offscreen; });
     }
     void DestroyRenderer() {
         drawer.reset();

@@ -17,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/assets.h"
+#include "engine/sdl/sdl_blit.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
@@ -233,12 +234,29 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string defaultFont)
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, copy] : scaled_)
-        if (copy.texture) SDL_DestroyTexture(copy.texture);
+        if (copy.texture) DestroyTexture(copy.texture);
     for (auto& [file, picture] : pictures_) {
         if (!picture) continue;  // a file that failed to load
-        if (picture->texture) SDL_DestroyTexture(picture->texture);
+        if (picture->texture) DestroyTexture(picture->texture);
         if (picture->pixels) SDL_FreeSurface(picture->pixels);
     }
+}
+
+void SdlRenderer::DestroyTexture(SDL_Texture* texture) {
+    auto it = pixels_.find(texture);
+    if (it != pixels_.end()) {
+        SDL_FreeSurface(it->second.surface);
+        pixels_.erase(it);
+    }
+    SDL_DestroyTexture(texture);
+}
+
+std::optional<SdlRenderer::Pixels> SdlRenderer::PixelsOf(const SDL_Texture* texture) const {
+    auto it = pixels_.find(texture);
+    if (it != pixels_.end()) return it->second;
+    if (const SDL_Surface* line = text_.PixelsOf(texture))
+        return Pixels{const_cast<SDL_Surface*>(line), true};
+    return std::nullopt;
 }
 
 namespace {
@@ -274,6 +292,11 @@ SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* argb, bool opaque) {
     }
     if (!texture) texture = SDL_CreateTextureFromSurface(renderer_, argb);
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (texture && software_) {
+        // Kept for drawing it straight into the target.
+        if (SDL_Surface* kept = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_ARGB8888, 0))
+            pixels_[texture] = Pixels{kept, !opaque};
+    }
     return texture;
 }
 
@@ -562,7 +585,7 @@ SDL_Texture* SdlRenderer::SolidFor(int w, int h, Uint32 rgb) {
 void SdlRenderer::SweepScaledCopies() {
     std::erase_if(scaled_, [this](const auto& e) {
         if (e.second.lastFrame + kKeepScaledFrames >= frame_) return false;
-        if (e.second.texture) SDL_DestroyTexture(e.second.texture);
+        if (e.second.texture) DestroyTexture(e.second.texture);
         return true;
     });
 }
@@ -715,12 +738,114 @@ bool SdlRenderer::DrawFrame(int width, int height) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const SDL_Rect& area : areas)
-        for (const DrawCommand& c : batch_.commands()) batch_.Submit(c, area);
+        for (const DrawCommand& c : batch_.commands()) Submit(c, area);
     SDL_RenderSetClipRect(renderer_, nullptr);
     lastCalls_ = batch_.calls();
     std::swap(batch_, last_);
     valid_ = true;
     return !areas.empty();
+}
+
+void SdlRenderer::Submit(const DrawCommand& c, const SDL_Rect& area) {
+    SDL_Surface* target = software_ && target_ ? target_() : nullptr;
+    if (target && BlitDirect(c, area, target)) return;
+    batch_.Submit(c, area);
+}
+
+bool SdlRenderer::BlitDirect(const DrawCommand& c, const SDL_Rect& within, SDL_Surface* target) {
+    const SDL_PixelFormat* f = target->format;
+    if (SDL_MUSTLOCK(target) || f->BytesPerPixel != 4 || f->Rmask != 0xFF0000u ||
+        f->Gmask != 0xFF00u || f->Bmask != 0xFFu)
+        return false;
+    SDL_Rect area = Intersect(c.bounds, within);
+    if (Empty(area)) return true;
+    area = Intersect(area, {0, 0, target->w, target->h});
+    if (Empty(area)) return true;
+    if (c.clear) {
+        SDL_RenderFlush(renderer_);
+        // Row by row: SDL_FillRect would obey the clip rectangle SDL's renderer left on the
+        // surface (and changing that behind the renderer's back would mislead it).
+        const Uint32 fill = 0xFF000000u | Uint32(c.clearColor.r) << 16 |
+                            Uint32(c.clearColor.g) << 8 | c.clearColor.b;
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target->pixels) +
+                                                    size_t(y) * size_t(target->pitch));
+            std::fill(row + area.x, row + area.x + area.w, fill);
+        }
+        return true;
+    }
+    if (!c.texture || (c.blend != SDL_BLENDMODE_NONE && c.blend != SDL_BLENDMODE_BLEND) ||
+        c.indexCount != c.vertexCount / 4 * 6 || c.vertexCount % 4 != 0)
+        return false;
+    std::optional<Pixels> src = PixelsOf(c.texture);
+    if (!src || src->surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    const int tw = src->surface->w, th = src->surface->h;
+    const SDL_Vertex* v = batch_.vertices().data() + c.firstVertex;
+    const int* idx = batch_.indices().data() + c.firstIndex;
+    // Every quad must be an upright rectangle on whole pixels showing as many whole texels,
+    // the right way round, in one colour of white: otherwise SDL draws the command.
+    copies_.clear();
+    for (int q = 0; q < c.vertexCount / 4; ++q) {
+        const SDL_Vertex* p = v + 4 * q;
+        static constexpr int kPattern[6] = {0, 1, 2, 0, 2, 3};
+        for (int i = 0; i < 6; ++i)
+            if (idx[6 * q + i] != 4 * q + kPattern[i]) return false;
+        float l = p[0].position.x, t = p[0].position.y, r = l, b = t;
+        for (int i = 1; i < 4; ++i) {
+            l = std::min(l, p[i].position.x);
+            r = std::max(r, p[i].position.x);
+            t = std::min(t, p[i].position.y);
+            b = std::max(b, p[i].position.y);
+        }
+        if (l != std::floor(l) || t != std::floor(t) || r != std::floor(r) || b != std::floor(b) ||
+            r <= l || b <= t)
+            return false;
+        // The texel at the top-left corner; every corner must show the texel that an
+        // unscaled, unflipped copy puts there.
+        int tl = -1;
+        for (int i = 0; i < 4; ++i)
+            if (p[i].position.x == l && p[i].position.y == t) tl = i;
+        if (tl < 0) return false;
+        const float u0 = p[tl].tex_coord.x * float(tw), v0 = p[tl].tex_coord.y * float(th);
+        for (int i = 0; i < 4; ++i) {
+            const SDL_Vertex& e = p[i];
+            if ((e.position.x != l && e.position.x != r) ||
+                (e.position.y != t && e.position.y != b))
+                return false;
+            if (e.color.r != 255 || e.color.g != 255 || e.color.b != 255 ||
+                e.color.a != p[0].color.a)
+                return false;
+            float wantU = u0 + (e.position.x - l), wantV = v0 + (e.position.y - t);
+            if (std::fabs(e.tex_coord.x * float(tw) - wantU) > 0.01f ||
+                std::fabs(e.tex_coord.y * float(th) - wantV) > 0.01f)
+                return false;
+        }
+        int sx = int(std::lround(u0)), sy = int(std::lround(v0));
+        if (std::fabs(u0 - float(sx)) > 0.01f || std::fabs(v0 - float(sy)) > 0.01f || sx < 0 ||
+            sy < 0 || sx + int(r - l) > tw || sy + int(b - t) > th)
+            return false;
+        copies_.push_back({{int(l), int(t), int(r - l), int(b - t)}, sx, sy, p[0].color.a});
+    }
+    SDL_RenderFlush(renderer_);  // what SDL holds back is drawn first
+    const bool blend = c.blend == SDL_BLENDMODE_BLEND;
+    for (const auto& copy : copies_) {
+        SDL_Rect d = Intersect(copy.dst, area);
+        if (Empty(d)) continue;
+        const Uint8 k = blend ? copy.alpha : 255;
+        const bool alpha = blend && src->alpha;
+        if (blend && k == 0) continue;
+        for (int y = d.y; y < d.y + d.h; ++y) {
+            auto* out = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target->pixels) +
+                                                    size_t(y) * size_t(target->pitch)) +
+                        d.x;
+            const auto* in = reinterpret_cast<const uint32_t*>(
+                                 static_cast<const Uint8*>(src->surface->pixels) +
+                                 size_t(copy.sy + y - copy.dst.y) * size_t(src->surface->pitch)) +
+                             copy.sx + (d.x - copy.dst.x);
+            blit::BlendRow(out, in, d.w, k, alpha);
+        }
+    }
+    return true;
 }
 
 std::vector<SDL_Rect> SdlRenderer::Damage() const {

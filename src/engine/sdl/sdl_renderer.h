@@ -58,6 +58,9 @@ class GeometryBatch {
     void Flush();
 
     const std::vector<DrawCommand>& commands() const { return commands_; }
+    const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
+    /// Per command, counted from its first vertex.
+    const std::vector<int>& indices() const { return indices_; }
     /// Whether two commands (of this batch and `other`) draw the same.
     bool Same(const DrawCommand& a, const GeometryBatch& other, const DrawCommand& b) const;
     /// Submits `c` clipped to `within` as well as to its own clip; false when nothing of it
@@ -98,6 +101,9 @@ class SdlRenderer {
     void Invalidate() { valid_ = false; }
     /// Whether the output keeps the last frame drawn after a present (software renderer).
     bool keepsOutput() const { return software_; }
+    /// The surface the software renderer draws into (the window's or an offscreen one), asked
+    /// for each frame: plain copies and blends are then done here, faster than SDL's own.
+    void SetTarget(std::function<SDL_Surface*()> target) { target_ = std::move(target); }
     SDL_Renderer* sdl() const { return renderer_; }
     int lastDrawCalls() const { return lastCalls_; }
 
@@ -179,10 +185,30 @@ class SdlRenderer {
     bool software_ = false;
     /// The window rectangles where this frame differs from the last one drawn.
     std::vector<SDL_Rect> Damage() const;
+    /// Draws a command clipped to `area`: unscaled upright copies and blends into the target
+    /// surface directly, the rest through SDL.
+    void Submit(const DrawCommand& c, const SDL_Rect& area);
+    bool BlitDirect(const DrawCommand& c, const SDL_Rect& area, SDL_Surface* target);
+    /// Forgets a texture made by `MakeTexture` and destroys it.
+    void DestroyTexture(SDL_Texture* texture);
+    /// A texture's pixels kept in memory (ARGB8888), and whether its alpha counts.
+    struct Pixels {
+        SDL_Surface* surface = nullptr;
+        bool alpha = true;
+    };
+    std::optional<Pixels> PixelsOf(const SDL_Texture* texture) const;
 
     GeometryBatch batch_;
     GeometryBatch last_;  // the last frame drawn
     bool valid_ = false;  // the output holds `last_`
+    std::function<SDL_Surface*()> target_;
+    std::unordered_map<const SDL_Texture*, Pixels> pixels_;  // of the textures MakeTexture made
+    struct DirectCopy {
+        SDL_Rect dst;
+        int sx, sy;  // texels of its top-left pixel
+        Uint8 alpha;
+    };
+    std::vector<DirectCopy> copies_;  // scratch of BlitDirect
     SdlText text_;
     RenderList list_;
     std::unordered_map<std::string, std::unique_ptr<Picture>> pictures_;  // by sprite file

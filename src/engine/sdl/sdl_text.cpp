@@ -93,8 +93,10 @@ SdlText::SdlText(SDL_Renderer* renderer, std::string defaultFont)
     : renderer_(renderer), defaultFont_(std::move(defaultFont)) {}
 
 SdlText::~SdlText() {
-    for (auto& [key, cached] : lines_)
+    for (auto& [key, cached] : lines_) {
         if (cached.line.texture) SDL_DestroyTexture(cached.line.texture);
+        if (cached.line.pixels) SDL_FreeSurface(cached.line.pixels);
+    }
     for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
 }
@@ -248,17 +250,24 @@ LineTexture SdlText::Line(const std::string& file, int pixelSize, const std::str
                 made.texture = SDL_CreateTextureFromSurface(renderer_, s);
                 made.width = s->w;
                 made.height = s->h;
-                SDL_FreeSurface(s);
                 if (made.texture) {
                     SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
                     SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+                    made.pixels = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                    if (made.pixels) pixels_[made.texture] = made.pixels;
                 }
+                SDL_FreeSurface(s);
             }
         }
         it = lines_.emplace(std::move(key), CachedLine{made}).first;
     }
     it->second.lastUsed = frame_;
     return it->second.line;
+}
+
+const SDL_Surface* SdlText::PixelsOf(const SDL_Texture* texture) const {
+    auto it = pixels_.find(texture);
+    return it == pixels_.end() ? nullptr : it->second;
 }
 
 void SdlText::EndFrame() {
@@ -268,7 +277,11 @@ void SdlText::EndFrame() {
                   [this](const auto& e) { return e.second.lastUsed + kKeepFrames < frame_; });
     std::erase_if(lines_, [this](const auto& e) {
         if (e.second.lastUsed + kKeepFrames >= frame_) return false;
-        if (e.second.line.texture) SDL_DestroyTexture(e.second.line.texture);
+        if (e.second.line.texture) {
+            pixels_.erase(e.second.line.texture);
+            SDL_DestroyTexture(e.second.line.texture);
+        }
+        if (e.second.line.pixels) SDL_FreeSurface(e.second.line.pixels);
         return true;
     });
 }

@@ -13,6 +13,7 @@
 
 typedef struct _TTF_Font TTF_Font;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace eng {
@@ -35,7 +36,8 @@ struct TextLayout {
 /// A rendered line: a white texture, tinted when drawn.
 struct LineTexture {
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;  // pixels
+    SDL_Surface* pixels = nullptr;  // the same line in memory (ARGB8888), owned by the cache
+    int width = 0, height = 0;      // pixels
 };
 
 /// Removes the rich-text tags a label may carry (<b>, <i>, <color=…>, <size=…> and their
@@ -70,6 +72,9 @@ class SdlText {
     LineTexture Line(const std::string& file, int pixelSize, const std::string& line,
                      SDL_Color rgb = {255, 255, 255, 255});
 
+    /// The pixels of a line texture this cache made; null for any other texture.
+    const SDL_Surface* PixelsOf(const SDL_Texture* texture) const;
+
     /// Called once per drawn frame: forgets layouts and textures not used for a while, so
     /// changing labels (timers, counters) do not pile up.
     void EndFrame();
@@ -91,6 +96,7 @@ class SdlText {
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // (file, pixels) → font
     std::unordered_map<std::string, CachedLayout> layouts_;
     std::unordered_map<std::string, CachedLine> lines_;
+    std::unordered_map<const SDL_Texture*, SDL_Surface*> pixels_;  // of the lines' textures
     uint64_t frame_ = 1;
 };
 
