@@ -135,8 +135,9 @@ TEST_P(SolverMatchesGameAfterALoss, TheReviveThenPlayToTheEnd) {
     EXPECT_TRUE(p.won || p.lost);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, SolverMatchesGame, ::testing::Values(1, 2, 7, 15, 30));
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, SolverMatchesGameAfterALoss, ::testing::Values(7, 15, 30));
+// Shipped levels, and the 300-cell fixture level on a board scaled to 0.6.
+INSTANTIATE_TEST_SUITE_P(Levels, SolverMatchesGame, ::testing::Values(1, 2, 7, 15, 30, 950));
+INSTANTIATE_TEST_SUITE_P(Levels, SolverMatchesGameAfterALoss, ::testing::Values(7, 15, 30, 950));
 
 Played RunSideBySide(SolverMatchesGame& t, int level, bool careless) {
     Played p;

@@ -251,3 +251,46 @@ TEST(Revive, AfterALossEmptiesTheTrayOntoTheBoardOnceAndShuffles) {
 }
 
 }  // namespace
+
+// ---- Any sequence of actions ------------------------------------------------------------------
+
+namespace {
+
+TEST(AnyActions, KeepTheTrayAndTheBoardConsistent) {
+    // Random actions, many of them refused (covered or missing cells, helpers run out), on a
+    // dealt board: every cell stays on the board, in the tray or gone with a triple; the tray
+    // holds at most seven cells and no triple; each kind keeps a multiple of three on the board
+    // and in the tray together.
+    const LevelFile f = RowLevel(30, 15, {1, 2, 3, 4, 5, 6, 7});
+    solver::Board b = solver::Layout(f, 0);
+    std::mt19937_64 rng(21);
+    solver::Deal(b, f, 0, rng);
+    for (int run = 0; run < 20; ++run) {
+        solver::State s = solver::State::Start(b, {5, 5, 5, true});
+        for (int step = 0; step < 300; ++step) {
+            const int pick = int(rng() % 16);
+            solver::Action a{solver::Action::Tap, int(rng() % 50) - 2};
+            if (pick == 12) a = {Action::Undo, -1};
+            if (pick == 13) a = {Action::Suggest, -1};
+            if (pick == 14) a = {Action::Shuffle, -1};
+            if (pick == 15) a = {Action::Revive, -1};
+            solver::Apply(s, a, rng);
+
+            ASSERT_LE(s.tray.size(), 7u);
+            std::vector<int> sortedTray = s.tray, sortedArrivals = s.arrivals;
+            std::sort(sortedTray.begin(), sortedTray.end());
+            std::sort(sortedArrivals.begin(), sortedArrivals.end());
+            ASSERT_EQ(sortedTray, sortedArrivals);
+            std::map<int, int> live;
+            for (int c : s.tray) {
+                ASSERT_FALSE(s.onBoard[size_t(c)]);
+                ASSERT_LT(s.TrayCount(s.kinds[size_t(c)]), 3);
+                ++live[s.kinds[size_t(c)]];
+            }
+            for (int c : s.BoardCells()) ++live[s.kinds[size_t(c)]];
+            for (const auto& [kind, n] : live) ASSERT_EQ(n % 3, 0) << "kind " << kind;
+        }
+    }
+}
+
+}  // namespace
