@@ -25,7 +25,8 @@ for exe in fruitstack compare_bot_solver; do
     exit 2
   fi
 done
-work="$(mktemp -d)"
+# Memory-backed storage where there is one: the game's store flushes every save to disk.
+if [ -d /dev/shm ]; then work="$(mktemp -d -p /dev/shm)"; else work="$(mktemp -d)"; fi
 trap 'rm -rf "$work"' EXIT
 
 # The bot: one line per level, "level N: won, ..." or "level N: lost, ...".

@@ -198,6 +198,7 @@ struct Autoplay::Impl {
     double enterAgainAt = 0;  // no second press of the menu's Play before this time
     int entries = 0;          // presses of the menu's Play for this level
     double lastProgress = 0;
+    uint64_t nextLook = 0;  // frame of the watchdog's next look
     std::string progressKey;
     bool claimed = false;
     bool declined = false;
@@ -224,6 +225,19 @@ struct Autoplay::Impl {
         : script(s), runner(r), opt(o) {
         policy.lookahead = opt.lookahead;
         policy.useHelpers = opt.helpers != BotHelpers::None;
+    }
+
+    // The board's tiles, gathered once per frame (every command and step runs frames).
+    mutable uint64_t tilesFrame = ~uint64_t(0);
+    mutable const GameLevelManager* tilesBoard = nullptr;
+    mutable std::vector<ItemTile*> tiles;
+    const std::vector<ItemTile*>& Tiles(const GameLevelManager& b) const {
+        if (tilesFrame != eng::Time::frameCount() || tilesBoard != &b) {
+            tiles = BoardTiles(b);
+            tilesFrame = eng::Time::frameCount();
+            tilesBoard = &b;
+        }
+        return tiles;
     }
 
     json Do(const json& command) { return script.Execute(command); }
@@ -262,26 +276,25 @@ struct Autoplay::Impl {
             k << Config::GetCount_ItemHelp(t) << ',';
         if (GameLevelManager* b = GameLevelManager::instance.get()) {
             int kinds = 0;
-            auto tiles = BoardTiles(*b);
-            for (ItemTile* t : tiles) kinds = kinds * 31 + KindOf(*t) + int(t->itemTileState);
-            k << tiles.size() << '|' << b->listItemSlots.size() << '|' << kinds;
+            const auto& board = Tiles(*b);
+            for (ItemTile* t : board) kinds = kinds * 31 + KindOf(*t) + int(t->itemTileState);
+            k << board.size() << '|' << b->listItemSlots.size() << '|' << kinds;
         }
         return k.str();
     }
 
     /// The board as the policy sees it: every tile landed or at rest.
-    static bool Settled(const GameLevelManager& b) {
-        for (ItemTile* t : BoardTiles(b))
+    bool Settled(const GameLevelManager& b) const {
+        for (ItemTile* t : Tiles(b))
             if (t->itemTileState != Config::ITEMTILE_STATE::FLOOR) return false;
         for (ItemTile* t : TrayTiles(b.listItemSlots))
             if (t->itemTileState != Config::ITEMTILE_STATE::SLOT) return false;
         return true;
     }
 
-    static ItemTile* TileOfCell(const GameLevelManager& b, int cell) {
-        const std::string name = std::to_string(cell);
-        for (ItemTile* t : BoardTiles(b))
-            if (t->gameObject()->name() == name) return t;
+    ItemTile* TileOfCell(const GameLevelManager& b, int cell) const {
+        for (ItemTile* t : Tiles(b))
+            if (t->indexShowTile == cell) return t;
         return nullptr;
     }
 
@@ -345,7 +358,7 @@ struct Autoplay::Impl {
             const int c = t->indexShowTile;
             return c >= 0 && size_t(c) < s.onBoard.size() ? c : -1;
         };
-        for (ItemTile* t : BoardTiles(b)) {
+        for (ItemTile* t : Tiles(b)) {
             const int c = cellOf(t);
             if (c < 0) continue;
             s.onBoard[size_t(c)] = 1;
@@ -711,6 +724,7 @@ struct Autoplay::Impl {
         }
         lastProgress = Now();
         progressKey = ProgressKey();
+        nextLook = 0;
         while (phase != Phase::Done) {
             switch (phase) {
                 case Phase::Enter:
@@ -728,6 +742,9 @@ struct Autoplay::Impl {
                 case Phase::Done:
                     break;
             }
+            // The watchdog looks every few frames: it measures seconds, not frames.
+            if (phase == Phase::Done || eng::Time::frameCount() < nextLook) continue;
+            nextLook = eng::Time::frameCount() + 10;
             std::string key = ProgressKey();
             if (key != progressKey) {
                 progressKey = key;

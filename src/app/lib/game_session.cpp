@@ -109,7 +109,12 @@ int RunAutoplay(const Options& options, const std::string& executablePath, std::
     o.headless = true;
     fs::path scratch;
     if (o.dataDir.empty()) {
-        scratch = fs::temp_directory_path() / ("fruitstack-autoplay-" + std::to_string(::getpid()));
+        // The store saves every change durably; in memory-backed storage, where there is one,
+        // a thousand levels of saves cost no disk flushes.
+        std::error_code ec;
+        fs::path base =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        scratch = base / ("fruitstack-autoplay-" + std::to_string(::getpid()));
         fs::remove_all(scratch);
         o.dataDir = scratch.string();
     }
