@@ -171,6 +171,19 @@ TEST_F(MenuScene, SelectLevelPlaysThatLevel) {
     EXPECT_EQ(GamePlayManager::instance->level, 3);
 }
 
+// The chest's progress reads the same on the label and on its drop shadow.
+TEST_F(MenuScene, ChestLabelAndItsShadowShowTheChestStars) {
+    eng::Prefs::SetInt("chest_countStar", 14);
+    MenuManager* menu = BootToMenuShown();
+    ASSERT_NE(menu, nullptr);
+    auto* chest = menu->btnChest->gameObject()->GetComponent<StarChestButton>();
+    ASSERT_TRUE(chest && chest->txtChest);
+    EXPECT_EQ(chest->txtChest->text, "14/15");
+    eng::GameObject* shadow = FindInScene("txtChestShadow");
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->GetComponent<eng::Text>()->text, "14/15");
+}
+
 TEST_F(MenuScene, ChestEntryOpensTheChestPopupAndResetReloadsTheMenu) {
     MenuManager* menu = BootToMenuShown();
     menu->OpenChestPopup(true);

@@ -146,7 +146,7 @@ TBUIButton* RowButton(eng::Transform* row, const std::string& sprite, const std:
     if (!icon.empty())
         if (eng::Transform* text = b->transform()->Find("label"))
             if (eng::RectTransform* rt = text->gameObject()->rectTransform())
-                rt->anchoredPosition.x += 34;
+                rt->anchoredPosition.x += 46;
     return b;
 }
 
@@ -173,7 +173,7 @@ eng::GameObject* CreateShopRow(const ShopTableEntry& e, eng::Transform* content)
             auto* item = row->AddComponent<ItemShop_VideoCoin>();
             item->itemShopData = e.data;
             eng::Text* left = game_ui::CreateText("txtCountVideo", t,
-                                                  At(kCenter, {kRowTextX + 200 + 40, 4}, {80, 60}),
+                                                  At(kCenter, {kRowTextX + 172 + 40, 4}, {80, 60}),
                                                   "", 34, game_ui::kTextDark);
             left->alignment = eng::TextAnchor::MiddleLeft;
             item->txtCountVideo = left;

@@ -1,6 +1,8 @@
 // Builders for the objects of the game's scenes.
 #include "scenes/game/ui_build.h"
 
+#include <vector>
+
 #include "engine/anim/ui_animations.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
@@ -163,13 +165,29 @@ eng::Text* CreateText(const std::string& name, eng::Transform* parent, const Rec
     return t;
 }
 
+namespace {
+
+/// Keeps a shadow or outline copy of a label saying what the label says.
+class TextEcho : public eng::Component {
+  public:
+    eng::Ref<eng::Text> source;
+    void LateUpdate() override {
+        auto* self = gameObject()->GetComponent<eng::Text>();
+        if (source && self && self->text != source->text) self->text = source->text;
+    }
+};
+
+}  // namespace
+
 eng::Text* CreateShadowedText(const std::string& name, eng::Transform* parent,
                               const RectLayout& layout, const std::string& text, int fontSize,
                               eng::Color color, eng::Vec2 shadowOffset) {
-    RectLayout shadow = layout;
-    shadow.position = layout.position + shadowOffset;
-    CreateText(name + "Shadow", parent, shadow, text, fontSize, kTextShadow);
-    return CreateText(name, parent, layout, text, fontSize, color);
+    RectLayout shadowAt = layout;
+    shadowAt.position = layout.position + shadowOffset;
+    eng::Text* shadow = CreateText(name + "Shadow", parent, shadowAt, text, fontSize, kTextShadow);
+    eng::Text* label = CreateText(name, parent, layout, text, fontSize, color);
+    shadow->gameObject()->AddComponent<TextEcho>()->source = label;
+    return label;
 }
 
 eng::Text* CreateOutlinedText(const std::string& name, eng::Transform* parent,
@@ -177,15 +195,18 @@ eng::Text* CreateOutlinedText(const std::string& name, eng::Transform* parent,
                               eng::Color color, eng::Color outline, float width) {
     RectLayout copy = layout;
     copy.position = layout.position + eng::Vec2{0, -2.4f * width};
-    CreateText(name + "Outline", parent, copy, text, fontSize, outline);
+    std::vector<eng::Text*> copies{
+        CreateText(name + "Outline", parent, copy, text, fontSize, outline)};
     for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
             if (dx == 0 && dy == 0) continue;
             copy.position = layout.position + eng::Vec2{float(dx) * width, float(dy) * width};
-            CreateText(name + "Outline", parent, copy, text, fontSize, outline);
+            copies.push_back(CreateText(name + "Outline", parent, copy, text, fontSize, outline));
         }
     }
-    return CreateText(name, parent, layout, text, fontSize, color);
+    eng::Text* label = CreateText(name, parent, layout, text, fontSize, color);
+    for (eng::Text* c : copies) c->gameObject()->AddComponent<TextEcho>()->source = label;
+    return label;
 }
 
 TBUIButton* CreateButton(const std::string& name, eng::Transform* parent, const RectLayout& layout,

@@ -88,13 +88,15 @@ eng::Text* CreateText(const std::string& name, eng::Transform* parent, const Rec
                       const std::string& text, int fontSize,
                       eng::Color color = eng::Color::White());
 /// A text with a soft drop shadow: the shadow "<name>Shadow" is a sibling made first (drawn
-/// below), offset by `shadowOffset` canvas units. Only for texts that are never hidden alone.
+/// below), offset by `shadowOffset` canvas units, that keeps saying what the text says. Only
+/// for texts that are never hidden alone.
 eng::Text* CreateShadowedText(const std::string& name, eng::Transform* parent,
                               const RectLayout& layout, const std::string& text, int fontSize,
                               eng::Color color, eng::Vec2 shadowOffset = {0, -6});
 /// A text drawn over eight copies of itself in `outline` shifted by `width` canvas units in
 /// every direction and a deeper drop shadow (the copies "<name>Outline" are siblings made
-/// first): a title that reads on any background. Only for texts that are never hidden alone.
+/// first, and keep saying what the text says): a title that reads on any background. Only for
+/// texts that are never hidden alone.
 eng::Text* CreateOutlinedText(const std::string& name, eng::Transform* parent,
                               const RectLayout& layout, const std::string& text, int fontSize,
                               eng::Color color, eng::Color outline, float width = 5);
