@@ -135,8 +135,10 @@ TEST_P(SolverMatchesGameAfterALoss, TheReviveThenPlayToTheEnd) {
     EXPECT_TRUE(p.won || p.lost);
 }
 
-// Shipped levels, and the 300-cell fixture level on a board scaled to 0.6.
-INSTANTIATE_TEST_SUITE_P(Levels, SolverMatchesGame, ::testing::Values(1, 2, 7, 15, 30, 950));
+// Shipped levels; the 300-cell fixture level on a board scaled to 0.6; a fixture whose floors
+// sit exactly a checker's width off (tiles that only meet at an edge) and a fraction of a cell
+// off, on a board scaled to 0.7 away from the origin.
+INSTANTIATE_TEST_SUITE_P(Levels, SolverMatchesGame, ::testing::Values(1, 2, 7, 15, 30, 950, 951));
 INSTANTIATE_TEST_SUITE_P(Levels, SolverMatchesGameAfterALoss, ::testing::Values(7, 15, 30, 950));
 
 Played RunSideBySide(SolverMatchesGame& t, int level, bool careless) {
