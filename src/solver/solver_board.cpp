@@ -72,6 +72,7 @@ Board Layout(const LevelFile& file, int level) {
 
 void Deal(Board& board, const LevelFile& file, int level, std::mt19937_64& rng) {
     for (Cell& c : board.cells) c.kind = 0;
+    if (board.error.empty() && file.kinds.empty()) board.error = "the level lists no item kinds";
     if (!board.error.empty()) return;
     const bool guide = HasGuideTriple(file, level);
     const size_t n = board.cells.size() - (guide ? 3 : 0);

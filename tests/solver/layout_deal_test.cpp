@@ -190,6 +190,16 @@ TEST(Deal, ALevelThatCannotBeDealtIsRefusedWithItsReason) {
     }
 }
 
+TEST(Deal, AFileWithoutKindsForALayoutMadeElsewhereIsRefused) {
+    solver::Board b = solver::Layout(RowLevel(6, 0), 0);
+    LevelFile none = RowLevel(6, 0);
+    none.kinds.clear();
+    std::mt19937_64 rng(1);
+    solver::Deal(b, none, 0, rng);
+    EXPECT_THAT(b.error, HasSubstr("no item kinds"));
+    for (const solver::Cell& c : b.cells) EXPECT_EQ(c.kind, 0);
+}
+
 TEST(SetKinds, TakesTheKindsOfADealReadElsewhere) {
     solver::Board b = solver::Layout(RowLevel(6, 0), 0);
     solver::SetKinds(b, {3, 3, 3, 7, 7, 7});
