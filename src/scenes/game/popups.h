@@ -49,14 +49,16 @@ RatePopup* CreateRatePopup(eng::Transform* parent);
 SettingPopup* CreateSettingPopup(eng::Transform* parent);
 LevelPopup* CreateLevelPopup(eng::Transform* parent);
 
-// reward_popups.cpp: the lucky spin, piggy bank, star chest and reward popups.
+// spin_popup_scene.cpp: the lucky spin.
 SpinPopup* CreateSpinPopup(eng::Transform* parent);
+// piggy_popup_scene.cpp: the piggy bank.
 PiggyBankPopup* CreatePiggyBankPopup(eng::Transform* parent);
+// chest_popups.cpp: the star chest and the reward popup.
 ChestPopup* CreateChestPopup(eng::Transform* parent);
 RewardPopup* CreateRewardPopup(eng::Transform* parent);
 
-/// A popup whose own layout is still to come: the shared dimmer and panel with the class name
-/// on the ribbon, a picture and a caption. Inactive.
+// placeholder_popup.cpp: a popup whose own layout is still to come: the shared dimmer and
+// panel with the class name on the ribbon, a picture and a caption. Inactive.
 eng::GameObject* CreatePlaceholderPopupRoot(const std::string& className,
                                             const std::string& picture, const std::string& caption,
                                             eng::Transform* parent);

@@ -1,11 +1,7 @@
-// The lucky spin, piggy bank, star chest and reward popups, still in their placeholder look.
+// The look of a popup still to be laid out: the shared dimmer and panel, a picture, a caption.
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "meta/chest_popup.h"
-#include "meta/piggy_bank_popup.h"
-#include "meta/reward_popup.h"
-#include "meta/spin_popup.h"
 #include "scenes/game/popup_kit.h"
 #include "scenes/game/popups.h"
 
@@ -24,26 +20,6 @@ eng::GameObject* CreatePlaceholderPopupRoot(const std::string& className,
                         caption, 56, game_ui::kTextDark);
     s.root->SetActive(false);
     return s.root;
-}
-
-SpinPopup* CreateSpinPopup(eng::Transform* parent) {
-    return CreatePlaceholderPopupRoot("SpinPopup", "ui/wheel", "Lucky spin", parent)
-        ->AddComponent<SpinPopup>();
-}
-
-PiggyBankPopup* CreatePiggyBankPopup(eng::Transform* parent) {
-    return CreatePlaceholderPopupRoot("PiggyBankPopup", "ui/piggy", "Piggy bank", parent)
-        ->AddComponent<PiggyBankPopup>();
-}
-
-ChestPopup* CreateChestPopup(eng::Transform* parent) {
-    return CreatePlaceholderPopupRoot("ChestPopup", "ui/chest", "Star chest", parent)
-        ->AddComponent<ChestPopup>();
-}
-
-RewardPopup* CreateRewardPopup(eng::Transform* parent) {
-    return CreatePlaceholderPopupRoot("RewardPopup", "ui/party_popper", "Reward", parent)
-        ->AddComponent<RewardPopup>();
 }
 
 }  // namespace game_scenes
