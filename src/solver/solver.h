@@ -107,7 +107,7 @@ bool TryApply(State& s, const Action& a, std::mt19937_64& rng);
 /// The cells the board's suggest search would send, in order (empty when it finds none).
 std::vector<int> SuggestCells(const State& s);
 
-/// A greedy player with short look-ahead; `lookahead` taps deep. It takes a triple at hand,
+/// A greedy player with short look-ahead; `lookahead` taps deep (1 … 6). It takes a triple at hand,
 /// otherwise searches the best few touchable cells (pairs whose third is at hand, triples at
 /// hand, cells that uncover others, no new singles in a filling tray). With `useHelpers`, when
 /// every line ahead fills the tray it spends the helper that leaves the best line (suggest,

@@ -19,6 +19,8 @@ constexpr double kTriple = 1000;
 /// Cells the search tries at the root and further down, best quick scores first.
 constexpr size_t kRootBranch = 8;
 constexpr size_t kInnerBranch = 5;
+/// Deeper searches grow fivefold per tap; this keeps a deal within seconds.
+constexpr int kMaxLookahead = 6;
 
 /// A scratch copy of a State for the search: cover counts, touchable and tray counts by kind
 /// kept up to date tap by tap, and taken back in reverse.
@@ -186,7 +188,10 @@ class Sim {
 class Search {
   public:
     Search(Sim& sim, int depth)
-        : sim_(sim), depth_(std::max(1, depth)), bufs_(size_t(depth_)), cands_(size_t(depth_)) {}
+        : sim_(sim),
+          depth_(std::clamp(depth, 1, kMaxLookahead)),
+          bufs_(size_t(depth_)),
+          cands_(size_t(depth_)) {}
 
     /// The best first tap among `touch` (not `exclude`, unless it is the only one) and the value
     /// of its line; cell -1 when there is nothing to tap.
