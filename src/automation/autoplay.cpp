@@ -175,6 +175,7 @@ double Now() {
 constexpr double kTouchWait = 0.3;   // s: a tile uncovered a moment ago becomes touchable
 constexpr double kPressRetry = 0.1;  // s between presses that did not reach their button
 constexpr double kHelperWait = 1.0;  // s for a helper button's effect after the press
+constexpr double kLossCheck = 1.05;  // s: a landing's loss check comes 1 s later
 
 }  // namespace
 
@@ -194,6 +195,7 @@ struct Autoplay::Impl {
     eng::Ref<GamePlayManager> leaving;  // the play screen being left
     double startTime = 0;
     double readyAt = 0;       // no decision before this time
+    double calmSince = -1;    // every tile at rest since this time; -1 after an action
     double pressAgainAt = 0;  // no press before this time
     double enterAgainAt = 0;  // no second press of the menu's Play before this time
     int entries = 0;          // presses of the menu's Play for this level
@@ -484,6 +486,7 @@ struct Autoplay::Impl {
             Frame();
             return;
         }
+        if (calmSince < 0) calmSince = Now();
         // A helper tutorial holds the board until its button is used.
         if (Config::isShowTut2 && Config::CheckTutorial_2())
             return PressHelper("btnUndo", solver::Action::Undo);
@@ -533,6 +536,14 @@ struct Autoplay::Impl {
             case solver::Action::Undo:
                 return PressHelper("btnUndo", a.kind);
             case solver::Action::Suggest:
+                // Every landing without a triple checks for a loss a second later, and that check
+                // sees no triple in a full tray that holds four of a kind. A suggestion can send
+                // a third and a fourth tile of a pair: it waits until no check is pending.
+                if (Now() < calmSince + kLossCheck) {
+                    readyAt = calmSince + kLossCheck;
+                    Frame();
+                    return;
+                }
                 return PressHelper("btnSuggest", a.kind);
             case solver::Action::Shuffle:
                 return PressHelper("btnShuffle", a.kind);
@@ -551,6 +562,7 @@ struct Autoplay::Impl {
             lastUndone = -1;
         }
         readyAt = Now();
+        calmSince = -1;
     }
 
     static Config::ITEMHELP_TYPE HelperType(solver::Action::Kind k) {
@@ -567,6 +579,7 @@ struct Autoplay::Impl {
             if (!arrivals.empty()) undone = arrivals.back()->indexShowTile;
         }
         if (Press(button)) {
+            calmSince = -1;
             lastUndone = kind == solver::Action::Undo ? undone : -1;
             expect = Expect{kind, before, Now() + kHelperWait};
         } else {
@@ -707,6 +720,7 @@ struct Autoplay::Impl {
         expect.reset();
         suggestUseless = false;
         waitCell = -1;
+        calmSince = -1;
         lastUndone = -1;
         modelOk = false;
         std::string error;
