@@ -277,9 +277,10 @@ struct Autoplay::Impl {
                        Config::ITEMHELP_TYPE::SHUFFLE})
             k << Config::GetCount_ItemHelp(t) << ',';
         if (GameLevelManager* b = GameLevelManager::instance.get()) {
-            int kinds = 0;
+            uint32_t kinds = 0;  // a hash: wraps around
             const auto& board = Tiles(*b);
-            for (ItemTile* t : board) kinds = kinds * 31 + KindOf(*t) + int(t->itemTileState);
+            for (ItemTile* t : board)
+                kinds = kinds * 31u + uint32_t(KindOf(*t) + int(t->itemTileState));
             k << board.size() << '|' << b->listItemSlots.size() << '|' << kinds;
         }
         return k.str();
