@@ -16,6 +16,11 @@
 #include <system_error>
 #include <utility>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 
 namespace eng {
@@ -256,7 +261,8 @@ bool DeleteRow(sqlite3_stmt* del, const std::string& key) {
     return sqlite3_step(del) == SQLITE_DONE;
 }
 
-/// Writes the dirty keys in one transaction; false (after a rollback) on any failure.
+/// Writes the dirty keys in one transaction; false (after a rollback) on any failure, with
+/// SQLite's message in `error`.
 bool WritePending(PrefsState& s, std::string* error) {
     sqlite3* db = s.db;
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -275,7 +281,9 @@ bool WritePending(PrefsState& s, std::string* error) {
             ok = v != s.values.end() ? WriteValue(upsert.get(), *it, v->second)
                                      : DeleteRow(del.get(), *it);
         }
-        if (!ok) *error = sqlite3_errmsg(db);
+        if (!ok) {
+            *error = sqlite3_errmsg(db);
+        }
     }
     if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         *error = sqlite3_errmsg(db);
@@ -292,6 +300,63 @@ void CloseDb(PrefsState& s) {
 
 void MarkDirty(std::string_view key) {
     State().dirty.emplace(key);
+}
+
+// The save journal, for the crash-safety check: when the environment names a file in
+// FRUITSTACK_PREFS_JOURNAL, every save appends one JSON line with what it is about to commit
+// ({"begin": n, "clear": bool, "set": [[key, type, value], ...], "del": [key, ...]}) and one
+// once the commit has returned ({"done": n}, or {"failed": n}). A process killed at any moment
+// leaves a journal that says which values were durable. Without the variable a save pays one
+// test of an int.
+struct Journal {
+    int fd = -1;
+    long long seq = 0;
+};
+
+Journal& TheJournal() {
+    static Journal j;
+    return j;
+}
+
+/// Reads the variable again (a forked process may set it after its parent opened the store).
+void OpenJournal() {
+    Journal& j = TheJournal();
+    if (j.fd >= 0) ::close(j.fd);
+    j.fd = -1;
+    const char* path = std::getenv("FRUITSTACK_PREFS_JOURNAL");
+    if (!path || !*path) return;
+    j.fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (j.fd < 0)
+        Debug::LogError(std::string("Prefs: cannot open the save journal '") + path + "'");
+}
+
+void JournalWrite(const nlohmann::json& line) {
+    // Invalid UTF-8 in a stored text is written replaced; the reader compares the same way.
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(TheJournal().fd, p, left);
+        if (n <= 0) return;
+        p += n;
+        left -= size_t(n);
+    }
+}
+
+void JournalBegin(const PrefsState& s) {
+    nlohmann::json set = nlohmann::json::array(), del = nlohmann::json::array();
+    for (const std::string& key : s.dirty) {
+        auto v = s.values.find(key);
+        if (v == s.values.end()) {
+            del.push_back(key);
+            continue;
+        }
+        nlohmann::json value;
+        std::visit([&](const auto& x) { value = x; }, v->second);
+        set.push_back({key, int(v->second.index()), value});
+    }
+    JournalWrite(
+        {{"begin", ++TheJournal().seq}, {"clear", s.clearAll}, {"set", set}, {"del", del}});
 }
 
 }  // namespace
@@ -324,6 +389,7 @@ bool Prefs::Open(const fs::path& folder) {
                         "); keeping preferences in memory only");
         return false;
     }
+    OpenJournal();
     const fs::path file = File();
     auto error = OpenFile(file, &s.db, s.values);
     if (!error) return true;
@@ -442,8 +508,12 @@ bool Prefs::Save() {
         return false;
     }
     if (s.dirty.empty() && !s.clearAll) return true;
+    const bool journal = TheJournal().fd >= 0;
+    if (journal) JournalBegin(s);
     std::string error;
-    if (!WritePending(s, &error)) {
+    const bool ok = WritePending(s, &error);
+    if (journal) JournalWrite({{ok ? "done" : "failed", TheJournal().seq}});
+    if (!ok) {
         Debug::LogError("Prefs: cannot save to '" + File().string() + "' (" + error +
                         "); the changes stay in memory and are retried on the next save");
         return false;
