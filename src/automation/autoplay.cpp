@@ -395,9 +395,12 @@ struct Autoplay::Impl {
     /// A tile the game takes now, chosen from the state dump (when the model does not fit).
     solver::Action Fallback() {
         json board = Do({{"command", "state"}})["state"]["board"];
-        std::string tile = PickTileToClear(board);
-        if (tile.empty()) return {solver::Action::GiveUp, -1};
-        return {solver::Action::Tap, std::stoi(tile)};
+        const std::string tile = PickTileToClear(board);
+        int cell = -1;
+        auto r = std::from_chars(tile.data(), tile.data() + tile.size(), cell);
+        if (tile.empty() || r.ec != std::errc() || r.ptr != tile.data() + tile.size())
+            return {solver::Action::GiveUp, -1};
+        return {solver::Action::Tap, cell};
     }
 
     // ---- Steps ----
