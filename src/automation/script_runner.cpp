@@ -1,9 +1,11 @@
 // The automation commands: each takes a JSON object and answers with one.
 #include "automation/script_runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <ostream>
+#include <thread>
 
 #include "automation/object_lookup.h"
 #include "engine/audio/audio_backend.h"
@@ -104,6 +106,21 @@ json ScriptRunner::Wait(const json& c) {
     if (!GetNumber(c, "seconds", seconds) || seconds < 0 || seconds > 86400)
         return Fail("wait needs \"seconds\" between 0 and 86400");
     json r = Ok();
+    if (c.contains("paced") && c["paced"].is_boolean() && c["paced"].get<bool>()) {
+        // Frames at the pace of the wall clock, as the window's own loop runs them: for
+        // watching the game, or measuring what it costs while a person plays.
+        const double step = runner_.frameSeconds();
+        const int frames = int(std::lround(seconds / step));
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i) {
+            runner_.Frames(1);
+            std::this_thread::sleep_until(
+                start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(step * double(i + 1))));
+        }
+        r["frames"] = frames;
+        return r;
+    }
     r["frames"] = runner_.Seconds(seconds);
     return r;
 }

@@ -1,5 +1,6 @@
 // The automation protocol on a small scene: replies, bad commands and the engine-level commands.
 #include <gtest/gtest.h>
+#include <chrono>
 
 #include <sstream>
 
@@ -105,6 +106,14 @@ TEST_F(AutomationTest, WaitAndFramesRunRealTimeFrames) {
     EXPECT_EQ(s["frame"], 33);
     EXPECT_NEAR(s["realtime"].get<double>(), 0.55, 1e-6);
     EXPECT_TRUE(s["board"].is_null());
+}
+
+TEST_F(AutomationTest, APacedWaitKeepsToTheWallClock) {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run(R"({"command":"wait","seconds":0.2,"paced":true})")["frames"], 12);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(wall, 0.18) << "twelve frames of 1/60 s, one after the other in real time";
+    EXPECT_NEAR(Run(R"({"command":"state"})")["state"]["realtime"].get<double>(), 0.2, 1e-6);
 }
 
 TEST_F(AutomationTest, FindReportsInactiveObjectsAndPaths) {
