@@ -1,15 +1,292 @@
-// SpinPopup stand-in: records the play screen's calls and shows the popup's root.
+// SpinPopup: the opening with its sector layout, the two ways to pay for a spin, the turn with
+// its ticks, the prize, and the closing.
 #include "meta/spin_popup.h"
 
+#include <cmath>
+#include <string>
+
+#include "ads/admob_manager.h"
+#include "core/game_level_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/ui/text.h"
+#include "flow/config.h"
+#include "flow/game_play_manager.h"
+#include "flow/sound_manager.h"
+#include "meta/notification_popup.h"
+#include "meta/spin_item.h"
+#include "meta/tb_ui_button.h"
+#include "meta/tb_ui_view.h"
+#include "tamber/random_extension.h"
 
 eng::Ref<SpinPopup> SpinPopup::instance;
 
-void SpinPopup::Awake() {
+void SpinPopup::ResetForTests() {
+    instance.reset();
+}
+
+namespace {
+
+SoundManager* Sound() {
+    return SoundManager::instance.get();
+}
+
+eng::GameObject* ObjectOf(const eng::Ref<TBUIButton>& b) {
+    return b ? b->gameObject() : nullptr;
+}
+
+/// Deactivates a button, then shows it through its own view (which re-activates it).
+void ShowButton(const eng::Ref<TBUIButton>& b) {
+    eng::GameObject* go = ObjectOf(b);
+    if (!go) return;
+    go->SetActive(false);
+    if (TBUIView* v = go->GetComponent<TBUIView>())
+        v->ShowView();
+    else
+        go->SetActive(true);
+}
+
+}  // namespace
+
+SpinPopup::SpinPopup() {
     instance = this;
 }
+
+void SpinPopup::Start() {
+    eng::Ref<SpinPopup> self = this;
+    auto bind = [&](const eng::Ref<TBUIButton>& button, void (SpinPopup::*handler)()) {
+        if (!button) return;
+        button->OnPointerClickCallBack_Completed.Add([self, handler] {
+            if (self) (self.get()->*handler)();
+        });
+    };
+    bind(btnClose, &SpinPopup::TouchClose);
+    bind(btnWatchAds, &SpinPopup::TouchWatchAds);
+    bind(btnCoin, &SpinPopup::TouchSpinCoin);
+    if (popup)
+        popup->HideBehavior.onCallback_Completed.Add([self] {
+            if (self) self->HidePopup_Finished();
+        });
+}
+
+float SpinPopup::WheelDegrees(float z) {
+    float d = std::fmod(z, 360.0f);
+    if (d < 0) d += 360.0f;
+    return d >= 360.0f ? 0.0f : d;
+}
+
+void SpinPopup::Update() {
+    if (!isSpin || !spinObj) return;
+    const int k =
+        int(std::floor(WheelDegrees(spinObj->transform()->localEulerZ()) / kSectorDegrees));
+    if (k != rotateSoundIndex) {
+        rotateSoundIndex = k;
+        if (SoundManager* s = Sound()) s->PlaySound_Spin();
+    }
+}
+
+// ---- Opening ---------------------------------------------------------------------------------
 
 void SpinPopup::OpenSpinPopup() {
     ++countOpenSpinPopup;
     gameObject()->SetActive(true);
+    InitViews();
+}
+
+void SpinPopup::InitViews() {
+    if (SoundManager* s = Sound()) s->PlaySound_Popup();
+
+    SetLock(false);
+    if (popup) popup->gameObject()->SetActive(false);
+    for (const eng::Ref<TBUIButton>* b : {&btnWatchAds, &btnCoin, &btnClose})
+        if (eng::GameObject* go = ObjectOf(*b)) go->SetActive(false);
+    for (const eng::Ref<eng::Transform>& anchor : listItemsPos)
+        if (anchor) anchor->gameObject()->SetActive(false);
+    if (eng::GameObject* go = ObjectOf(btnWatchAds)) {
+        if (eng::Transform* label = go->transform()->Find("Text"))
+            if (eng::Text* t = label->gameObject()->GetComponent<eng::Text>()) t->text = "Free";
+    }
+    AdmobManager* ads = AdmobManager::instance.get();
+    eng::Debug::Log(std::string("isRewardAds_Avaiable") +
+                    (ads && ads->isRewardAds_Avaiable() ? "True" : "False"));
+    RefreshWatchAds();
+
+    InitListItems();
+
+    // The entrance: the panel, then the sectors one by one, then the buttons.
+    if (entrance_.IsActive()) entrance_.Kill(false);
+    eng::Ref<SpinPopup> self = this;
+    eng::Sequence seq = eng::tween::NewSequence();
+    seq.InsertCallback(0.1f, [self] {
+        if (!self || !self->popup) return;
+        self->popup->gameObject()->SetActive(true);
+        self->popup->ShowView();
+    });
+    for (int i = 0; i < kSectorCount; ++i) {
+        seq.InsertCallback(0.5f + 0.1f * float(i), [self, i] {
+            if (!self) return;
+            if (SoundManager* s = Sound()) s->PlaySound_WinStarPop();
+            if (size_t(i) >= self->listItemsPos.size() || !self->listItemsPos[size_t(i)]) return;
+            eng::GameObject* go = self->listItemsPos[size_t(i)]->gameObject();
+            go->SetActive(true);
+            if (TBUIView* v = go->GetComponent<TBUIView>()) v->ShowView();
+        });
+    }
+    seq.InsertCallback(1.5f, [self] {
+        if (self) ShowButton(self->btnWatchAds);
+    });
+    seq.InsertCallback(1.7f, [self] {
+        if (self) ShowButton(self->btnCoin);
+    });
+    seq.InsertCallback(2.0f, [self] {
+        if (self) ShowButton(self->btnClose);
+    });
+    seq.SetTarget(this);
+    entrance_ = seq;
+}
+
+void SpinPopup::InitListItems() {
+    // The labels of the previous opening go.
+    for (const eng::Ref<eng::Transform>& anchor : listItemsPos) {
+        if (!anchor) continue;
+        for (eng::Transform* child : anchor->children()) eng::Destroy(child->gameObject());
+    }
+
+    // A new random order of the entries.
+    std::vector<ConfigItemShopData> pool = listDatas;
+    listSpinDatas.clear();
+    for (size_t n = 0; n < listDatas.size(); ++n) {
+        const int pick = eng::Random::Range(0, int(pool.size()));
+        listSpinDatas.push_back(pool[size_t(pick)]);
+        pool.erase(pool.begin() + pick);
+    }
+
+    for (size_t i = 0; i < listSpinDatas.size() && i < listItemsPos.size(); ++i) {
+        if (!listItemsPos[i]) continue;
+        const eng::Template* label = nullptr;
+        switch (listSpinDatas[i].shopItemType) {
+            case Config::SHOPITEM::COIN:
+                label = &itemCoin;
+                break;
+            case Config::SHOPITEM::UNDO:
+                label = &itemUndo;
+                break;
+            case Config::SHOPITEM::SUGGEST:
+                label = &itemSuggest;
+                break;
+            case Config::SHOPITEM::SHUFFLE:
+                label = &itemShuffle;
+                break;
+        }
+        if (!label || !*label) continue;
+        if (SpinItem* item = label->Instantiate<SpinItem>(listItemsPos[i].get()))
+            item->InitSpinItem(listSpinDatas[i]);
+    }
+}
+
+// ---- Paying for a spin -----------------------------------------------------------------------
+
+void SpinPopup::TouchWatchAds() {
+    if (isSpin) return;
+    isWatchAdsWaiting = true;
+    RefreshWatchAds();
+    SetLock(true);
+    AdmobManager* ads = AdmobManager::instance.get();
+    if (!ads) {
+        eng::Debug::LogWarning("SpinPopup: no AdmobManager; no video can be shown");
+        SetLock(false);
+        return;
+    }
+    eng::Ref<SpinPopup> self = this;
+    ads->ShowRewardAd_CallBack(
+        [self](AdmobManager::ADS_CALLBACK_STATE state) {
+            SpinPopup* p = self.get();
+            if (!p) return;  // the scene was left while the video ran
+            const bool ok = state == AdmobManager::ADS_CALLBACK_STATE::SUCCESS;
+            eng::Debug::Log(std::string("SpinPopup TouchWatchAdsTouchWatchAds:") +
+                            (ok ? "SUCCESS" : "FAIL"));
+            p->SetLock(false);
+            if (!ok) return;
+            // The day's free spin is used: the wheel button counts down to the next one.
+            Config::SetSpin_LastTime();
+            p->WatchAds_Finished();
+        },
+        "", 0);
+}
+
+void SpinPopup::TouchSpinCoin() {
+    if (isSpin) return;
+    if (Config::currCoin < Config::SPIN_PRICE) {
+        if (NotificationPopup* n = NotificationPopup::instance.get())
+            n->AddNotification("Not enough Coin!");
+        if (GamePlayManager* play = GamePlayManager::instance.get()) play->OpenShopPopup();
+        return;
+    }
+    if (int(listSpinDatas.size()) != kSectorCount) {
+        eng::Debug::LogError("SpinPopup: the wheel has no table of eight sectors; no spin");
+        return;
+    }
+    Config::SetCoin(Config::currCoin - Config::SPIN_PRICE);
+    WatchAds_Finished();
+}
+
+// ---- The turn --------------------------------------------------------------------------------
+
+void SpinPopup::WatchAds_Finished() {
+    if (int(listSpinDatas.size()) != kSectorCount || !spinObj) {
+        eng::Debug::LogError("SpinPopup: the wheel has no table of eight sectors; no spin");
+        return;
+    }
+    const int r = tamber::RandomExtension::RandomPercentage(listPercents);
+    indexResult = SectorOfDraw(r);
+    eng::Debug::Log("indexResult" + std::to_string(indexResult));
+
+    SetLock(true);
+    isSpin = true;
+    eng::Ref<SpinPopup> self = this;
+    spinTween_ = eng::tween::LocalRotateZ(spinObj->transform(),
+                                          kSectorDegrees * float(indexResult) - kSpinTurnsDegrees,
+                                          kSpinSeconds)
+                     .SetEase(eng::Ease::InOutExpo)
+                     .OnComplete([self] {
+                         if (self) self->Spin_Finished();
+                     });
+}
+
+void SpinPopup::Spin_Finished() {
+    isSpin = false;
+    SetLock(false);
+    const ConfigItemShopData won = listSpinDatas[size_t(indexResult)];
+    eng::Debug::Log(std::string(Config::NameOf(won.shopItemType)) + " " +
+                    std::to_string(won.countItem));
+    isWatchAdsWaiting = false;
+    RefreshWatchAds();
+    if (GamePlayManager* play = GamePlayManager::instance.get()) play->OpenRewardPopup({won}, true);
+}
+
+// ---- Closing ---------------------------------------------------------------------------------
+
+void SpinPopup::TouchClose() {
+    SetLock(true);
+    if (popup)
+        popup->HideView();
+    else
+        HidePopup_Finished();
+}
+
+void SpinPopup::HidePopup_Finished() {
+    if (GamePlayManager* play = GamePlayManager::instance.get()) play->CloseShopSucces();
+    gameObject()->SetActive(false);
+    if (GameLevelManager* board = GameLevelManager::instance.get()) board->isSpin = false;
+}
+
+void SpinPopup::RefreshWatchAds() {
+    if (TBUIButton* b = btnWatchAds.get())
+        b->SetInteractable(!isWatchAdsWaiting && Config::CheckSpinAvaiable());
+}
+
+void SpinPopup::SetLock(bool on) {
+    if (eng::GameObject* go = lockGroup.get()) go->SetActive(on);
 }

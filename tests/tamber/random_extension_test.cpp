@@ -75,3 +75,12 @@ TEST_F(RandomPercentageTest, NoWeightsGiveZeroWithALogLine) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].text.find("RandomPercentage"), std::string::npos);
 }
+
+TEST_F(RandomPercentageTest, TheWheelsHeavyLastWeightComesOutInProportion) {
+    // Seven sectors of 10 and one of 30: the last weight's result, 8, about 30% of the time,
+    // and each of the others about 10%.
+    auto counts = Histogram({10, 10, 10, 10, 10, 10, 10, 30}, 40000);
+    EXPECT_NEAR(counts[8] / 40000.0, 0.30, 0.01);
+    for (int i = 1; i <= 7; ++i) EXPECT_NEAR(counts[size_t(i)] / 40000.0, 0.10, 0.01) << i;
+    EXPECT_EQ(counts[0], 0);
+}

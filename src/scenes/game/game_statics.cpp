@@ -18,6 +18,7 @@
 #include "meta/notification_popup.h"
 #include "meta/pause_popup2.h"
 #include "meta/shop_popup2.h"
+#include "meta/spin_popup.h"
 #include "meta/tb_ui_button.h"
 #include "meta/win_popup2.h"
 #include "scenes/game/game_scenes.h"
@@ -37,6 +38,7 @@ void ResetGameStatics() {
     WinPopup2::ResetForTests();
     LosePopup2::ResetForTests();
     PausePopup2::ResetForTests();
+    SpinPopup::ResetForTests();
     PreLoadScenManager::keepDebugLog = false;
     game_scenes::playTest = false;
     QVRAdManager::QVRVelkAdManager::ResetStatics();

@@ -17,7 +17,6 @@
 #include "flow/ads.h"
 #include "flow/camera_fit_width.h"
 #include "flow/game_play_manager.h"
-#include "flow/icon_button_effect.h"
 #include "flow/icon_notification.h"
 #include "meta/button_item_lock_manager.h"
 #include "meta/buy_item_popup.h"
@@ -29,6 +28,8 @@
 #include "meta/rate_popup.h"
 #include "meta/reward_popup.h"
 #include "meta/shop_popup2.h"
+#include "meta/spin_button_manager.h"
+#include "meta/spin_countdown.h"
 #include "meta/spin_popup.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
@@ -218,13 +219,13 @@ void BuildPlay() {
         "btnWatchVideo", hud, At(kTopRight, {-kCornerInset.x, kCornerInset.y}, cornerSize),
         "ui/btn_round_yellow");
     {
-        // The lucky wheel on the button keeps pulsing and wobbling once the button is in, and
-        // a "!" badge keeps calling for a spin.
+        // The lucky wheel on the button wobbles while a free spin is due; otherwise the time to
+        // the next one shows under it. A "!" badge keeps calling for a spin.
         eng::Image* wheel =
             AddIcon("iconWheel", btnWatchVideo->transform(), "ui/wheel", kCornerButton * 0.68f);
-        auto* effect = wheel->gameObject()->AddComponent<IconButtonEffect>();
-        effect->view = btnWatchVideo->gameObject()->GetComponent<TBUIView>();
-        effect->iconEffect = wheel->gameObject();
+        auto* spinButton = btnWatchVideo->gameObject()->AddComponent<SpinButtonManager>();
+        spinButton->icon = wheel;
+        spinButton->countDownTimeGroup = CreateSpinCountDown(btnWatchVideo->transform());
         eng::Image* notify =
             game_ui::CreateSprite("notify", btnWatchVideo->transform(),
                                   At({1, 1}, {-16, -16}, {56, 56}), "ui/badge_notify");

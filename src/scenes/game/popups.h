@@ -22,6 +22,7 @@ class RatePopup;
 class SettingPopup;
 class LevelPopup;
 class SpinPopup;
+class CountDownTimeGroup;
 class PiggyBankPopup;
 class ChestPopup;
 class RewardPopup;
@@ -49,8 +50,10 @@ RatePopup* CreateRatePopup(eng::Transform* parent);
 SettingPopup* CreateSettingPopup(eng::Transform* parent);
 LevelPopup* CreateLevelPopup(eng::Transform* parent);
 
-// spin_popup_scene.cpp: the lucky spin.
+// spin_popup_scene.cpp: the lucky spin, and the countdown to the next free spin on the play
+// screen's wheel button (inactive until the button shows it).
 SpinPopup* CreateSpinPopup(eng::Transform* parent);
+CountDownTimeGroup* CreateSpinCountDown(eng::Transform* button);
 // piggy_popup_scene.cpp: the piggy bank.
 PiggyBankPopup* CreatePiggyBankPopup(eng::Transform* parent);
 // chest_popups.cpp: the star chest and the reward popup.
