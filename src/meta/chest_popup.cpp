@@ -1,7 +1,89 @@
-// ChestPopup stand-in: records the menu's calls.
+// ChestPopup: drawing the rewards, the chest's timed entrance, the video that grants them,
+// closing. ParticleBurst: the opening's effects.
 #include "meta/chest_popup.h"
 
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/transform.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_tweens.h"
+#include "flow/game_play_manager.h"
+#include "flow/sound_manager.h"
+#include "meta/reward_item.h"
+#include "meta/tb_ui_button.h"
+#include "meta/tb_ui_view.h"
+
 eng::Ref<ChestPopup> ChestPopup::instance;
+
+namespace {
+void SetActive(const eng::Ref<eng::GameObject>& o, bool active) {
+    if (eng::GameObject* go = o.get()) go->SetActive(active);
+}
+TBUIView* ViewOf(eng::GameObject* go) {
+    return go ? go->GetComponent<TBUIView>() : nullptr;
+}
+/// A button comes in through its own view: switched off first so the view's entrance plays.
+void ShowButton(const eng::Ref<TBUIButton>& b) {
+    if (!b) return;
+    b->gameObject()->SetActive(false);
+    if (TBUIView* v = ViewOf(b->gameObject()))
+        v->ShowView();
+    else
+        b->gameObject()->SetActive(true);
+}
+ConfigItemShopData Entry(Config::SHOPITEM kind, int count) {
+    ConfigItemShopData e;
+    e.shopItemType = kind;
+    e.countItem = count;
+    e.price = 0;
+    return e;
+}
+/// The play screen's controller when one is running.
+GamePlayManager* ActivePlayScreen() {
+    GamePlayManager* gpm = GamePlayManager::instance.get();
+    return gpm && gpm->isActiveAndEnabled() ? gpm : nullptr;
+}
+}  // namespace
+
+// ---- ParticleBurst -----------------------------------------------------------------------------
+
+void ParticleBurst::Awake() {
+    if (recorded_) return;
+    recorded_ = true;
+    for (eng::Transform* piece : transform()->children())
+        if (eng::RectTransform* rt = piece->gameObject()->rectTransform())
+            ends_.push_back(rt->anchoredPosition);
+}
+
+void ParticleBurst::Play() {
+    ++countPlay;
+    gameObject()->SetActive(true);
+    size_t i = 0;
+    for (eng::Transform* piece : transform()->children()) {
+        eng::RectTransform* rt = piece->gameObject()->rectTransform();
+        if (!rt || i >= ends_.size()) break;
+        eng::tween::Kill(piece);
+        rt->anchoredPosition = {0, 0};
+        piece->SetLocalScale({0.4f, 0.4f, 1});
+        eng::tween::AnchorPos(rt, ends_[i], seconds).SetEase(eng::Ease::OutQuad).SetTarget(piece);
+        eng::tween::Scale(piece, 1.0f, seconds * 0.5f).SetEase(eng::Ease::OutBack);
+        if (auto* g = piece->gameObject()->GetComponent<eng::Graphic>()) {
+            g->color.a = 1;
+            eng::tween::Fade(g, 0, seconds * 0.6f)
+                .SetDelay(seconds * 0.4f)
+                .SetEase(eng::Ease::InQuad)
+                .SetTarget(piece);
+        }
+        ++i;
+    }
+}
+
+// ---- ChestPopup --------------------------------------------------------------------------------
 
 ChestPopup::ChestPopup() {
     instance = this;
@@ -9,9 +91,189 @@ ChestPopup::ChestPopup() {
 
 void ChestPopup::Awake() {
     instance = this;
+    if (bound_) return;
+    bound_ = true;
+    eng::Ref<ChestPopup> self = this;
+    if (btnClose)
+        btnClose->OnPointerClickCallBack_Completed.Add([self] {
+            if (self) self->TouchClose();
+        });
+    if (btnWatchAds)
+        btnWatchAds->OnPointerClickCallBack_Completed.Add([self] {
+            if (self) self->TouchWatchAds();
+        });
+    if (TBUIView* v = ViewOf(popup.get()))
+        v->HideBehavior.onCallback_Completed.Add([self] {
+            if (self) self->HidePopup_Finished();
+        });
+}
+
+void ChestPopup::OnDestroy() {
+    if (btnClose) btnClose->OnPointerClickCallBack_Completed.RemoveAll();
+    if (btnWatchAds) btnWatchAds->OnPointerClickCallBack_Completed.RemoveAll();
+    if (TBUIView* v = ViewOf(popup.get())) v->HideBehavior.onCallback_Completed.RemoveAll();
 }
 
 void ChestPopup::OpenChestPopup(bool isFullStar) {
-    ++countOpenChestPopup;
-    openIsFullStar = isFullStar;
+    // Each chest pays its own draw: rewards of an earlier opening in this scene are not
+    // offered (or paid) again.
+    listDatas.clear();
+    isCollected = false;
+    listDatas.push_back(Entry(Config::SHOPITEM::COIN, eng::Random::Range(50, 100)));
+    const int undo = eng::Random::Range(0, 2);
+    if (undo >= 1) listDatas.push_back(Entry(Config::SHOPITEM::UNDO, undo));
+    const int suggest = isFullStar ? eng::Random::Range(1, 3) : eng::Random::Range(0, 2);
+    if (suggest >= 1) listDatas.push_back(Entry(Config::SHOPITEM::SUGGEST, suggest));
+    const int shuffle = eng::Random::Range(0, 2);
+    if (shuffle >= 1) listDatas.push_back(Entry(Config::SHOPITEM::SHUFFLE, shuffle));
+    gameObject()->SetActive(true);
+    InitViews();
+}
+
+const eng::Template& ChestPopup::TemplateOf(Config::SHOPITEM kind) const {
+    switch (kind) {
+        case Config::SHOPITEM::UNDO:
+            return itemUndo;
+        case Config::SHOPITEM::SUGGEST:
+            return itemSuggest;
+        case Config::SHOPITEM::SHUFFLE:
+            return itemShuffle;
+        default:
+            return itemCoin;
+    }
+}
+
+void ChestPopup::InitViews() {
+    if (SoundManager::instance) SoundManager::instance->PlaySound_Popup();
+    SetActive(lockGroup, false);
+    SetActive(popup, false);
+    if (btnWatchAds) btnWatchAds->gameObject()->SetActive(false);
+    if (btnClose) btnClose->gameObject()->SetActive(false);
+    if (btnWatchAds) btnWatchAds->SetInteractable(true);
+    eng::tween::Kill(this);
+    std::vector<eng::Ref<RewardItem>> labels;
+    if (eng::Transform* content = contentReward.get()) {
+        for (eng::Transform* child : content->children()) eng::Destroy(child->gameObject());
+    }
+    for (const eng::Ref<eng::GameObject>& o : {objLight, objChest, objChest2})
+        if (eng::GameObject* go = o.get()) {
+            eng::tween::Kill(go->transform());
+            go->transform()->SetLocalScale({0, 0, 1});
+        }
+    eng::GameObject* chest2 = objChest2.get();
+    if (chest2)
+        if (eng::RectTransform* rt = chest2->rectTransform()) {
+            rt->anchoredPosition = kChest2From;
+            chest2->transform()->SetLocalEulerZ(0);
+        }
+    if (eng::Transform* content = contentReward.get()) {
+        for (const ConfigItemShopData& entry : listDatas) {
+            if (!IsRewardKind(entry.shopItemType)) continue;
+            RewardItem* item = TemplateOf(entry.shopItemType).Instantiate<RewardItem>(content);
+            if (!item) continue;
+            item->InitSpinItem(entry);
+            labels.push_back(item);
+        }
+        RewardItem::LayoutRow(content, labelSpacing);
+    }
+
+    eng::Ref<ChestPopup> self = this;
+    eng::Sequence seq = eng::tween::NewSequence();
+    if (chest2) {
+        eng::Transform* t = chest2->transform();
+        // 0 s: the closed chest appears small where it starts and flies to its place.
+        chest2->SetActive(true);
+        t->SetLocalScale({kChest2StartScale, kChest2StartScale, 1});
+        if (eng::RectTransform* rt = chest2->rectTransform())
+            seq.Insert(0, eng::tween::AnchorPos(rt, kChest2To, kFlySeconds)
+                              .SetEase(eng::Ease::OutQuad)
+                              .SetTarget(t));
+        seq.Insert(0, eng::tween::Scale(t, 1.0f, kFlySeconds).SetEase(eng::Ease::OutBack));
+        seq.Insert(kShakeAt,
+                   eng::tween::PunchPosition(t, {kShakePosition, kShakePosition, kShakePosition},
+                                             kShakeSeconds, kShakeVibrato, kShakeElasticity)
+                       .SetEase(eng::Ease::InQuart));
+        seq.Insert(kShakeAt, eng::tween::PunchRotation(t, kShakeDegrees, kShakeSeconds,
+                                                       kShakeVibrato, kShakeElasticity)
+                                 .SetEase(eng::Ease::InQuart));
+    }
+    seq.InsertCallback(kShowPopupAt, [self] {
+        if (!self) return;
+        SetActive(self->popup, true);
+        if (TBUIView* v = ViewOf(self->popup.get())) v->ShowView();
+    });
+    seq.InsertCallback(kOpenChestAt, [self] {
+        if (!self) return;
+        SetActive(self->objChest2, false);
+        if (self->fx1) self->fx1->Play();
+        if (self->fx2) self->fx2->Play();
+        if (SoundManager::instance) SoundManager::instance->PlaySound_PhaoGiay();
+    });
+    for (const eng::Ref<eng::GameObject>& o : {objLight, objChest})
+        if (eng::GameObject* go = o.get())
+            seq.Insert(
+                kOpenChestAt,
+                eng::tween::Scale(go->transform(), 1.0f, kOpenSeconds).SetEase(eng::Ease::OutBack));
+    seq.InsertCallback(kRewardsAt, [self, labels] {
+        if (!self) return;
+        if (eng::GameObject* light = self->objLight.get())
+            eng::tween::LocalRotateZ(light->transform(), kLightDegreesPerSecond, 1.0f)
+                .SetRelative()
+                .SetEase(eng::Ease::Linear)
+                .SetLoops(-1, eng::LoopType::Incremental);
+        if (self->fx3) self->fx3->Play();
+        for (const eng::Ref<RewardItem>& label : labels)
+            if (label) label->ShowView();
+    });
+    seq.InsertCallback(kShowWatchAdsAt, [self] {
+        if (self) ShowButton(self->btnWatchAds);
+    });
+    seq.InsertCallback(kShowCloseAt, [self] {
+        if (self) ShowButton(self->btnClose);
+    });
+    seq.SetTarget(this);
+}
+
+void ChestPopup::TouchWatchAds() {
+    if (isCollected) return;
+    SetActive(lockGroup, true);
+    AdmobManager* ads = AdmobManager::instance.get();
+    if (!ads) return;  // no ad layer: the popup stays locked, as while a video is held back
+    eng::Ref<ChestPopup> self = this;
+    ads->ShowRewardAd_CallBack(
+        [self](AdmobManager::ADS_CALLBACK_STATE state) {
+            if (self) self->OnVideoResult(state);
+        },
+        "", 0);
+}
+
+void ChestPopup::OnVideoResult(AdmobManager::ADS_CALLBACK_STATE state) {
+    SetActive(lockGroup, false);
+    if (state == AdmobManager::ADS_CALLBACK_STATE::SUCCESS) WatchAds_Finished();
+}
+
+void ChestPopup::WatchAds_Finished() {
+    if (isCollected) return;
+    isCollected = true;
+    if (SoundManager::instance) SoundManager::instance->PlaySound_Cash();
+    for (const ConfigItemShopData& entry : listDatas) Config::BuySucces_ItemShop(entry);
+    SetActive(lockGroup, true);
+    if (TBUIView* v = ViewOf(popup.get())) v->HideView();
+    if (GamePlayManager* gpm = ActivePlayScreen()) gpm->SetUpdate_CountItem();
+}
+
+void ChestPopup::TouchClose() {
+    SetActive(lockGroup, true);
+    if (TBUIView* v = ViewOf(popup.get())) v->HideView();
+}
+
+void ChestPopup::HidePopup_Finished() {
+    if (GamePlayManager* gpm = ActivePlayScreen()) gpm->CloseChestPopup();
+    for (const eng::Ref<ParticleBurst>& fx : {fx1, fx2, fx3})
+        if (fx) fx->gameObject()->SetActive(false);
+    gameObject()->SetActive(false);
+}
+
+void ChestPopup::ResetForTests() {
+    instance = nullptr;
 }

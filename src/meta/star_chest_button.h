@@ -1,6 +1,6 @@
 // StarChestButton: the menu's star chest button. It shows the chest's progress as "{0}/{1}"
 // with a fill, is pressable only when the chest is full, and pulses once the menu has shown
-// its views. Opening the chest from it is not wired yet: the press does nothing so far.
+// its views. Pressing the full chest empties it and opens the chest popup through the menu.
 #pragma once
 
 #include "engine/core/component.h"
@@ -36,6 +36,8 @@ class StarChestButton : public eng::Component {
     void Init_Button();
     /// Called by the menu once its views have shown: a full chest pulses for ever.
     void SetAnimation();
-    /// The press. Opening the chest comes with the chest popup; until then nothing happens.
+    /// The press: the chest is emptied (0/15 at once) and the menu opens the chest popup.
     void TouchChest();
+    /// The stored chest stars, read inside 0 … CHEST_STAR_MAX.
+    static int StoredCount();
 };

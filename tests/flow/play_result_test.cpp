@@ -220,8 +220,8 @@ TEST_F(PlayResult, RewardPopupIsOpenedInTheWinStateAndClosingResumes) {
     entry.countItem = 2;
     gpm->OpenRewardPopup({entry}, true);
     EXPECT_EQ(Config::gameState, Config::GAME_STATE::WIN);
-    ASSERT_EQ(gpm->rewardPopup->openListDatas.size(), 1u);
-    EXPECT_TRUE(gpm->rewardPopup->openIsShowCollectx2);
+    ASSERT_EQ(gpm->rewardPopup->listDatas.size(), 1u);
+    EXPECT_TRUE(gpm->rewardPopup->isShowCollectx2);
     EXPECT_EQ(LogCount(eng::LogLevel::Log, "OpenRewardPopup:1"), 1);
     EXPECT_EQ(Count(Config::ITEMHELP_TYPE::UNDO), 3);  // the popup grants, not the opening
     gpm->SetRewardPpopup_Finished();

@@ -187,8 +187,8 @@ TEST_F(MenuScene, ChestLabelAndItsShadowShowTheChestStars) {
 TEST_F(MenuScene, ChestEntryOpensTheChestPopupAndResetReloadsTheMenu) {
     MenuManager* menu = BootToMenuShown();
     menu->OpenChestPopup(true);
-    EXPECT_EQ(menu->chestPopup->countOpenChestPopup, 1);
-    EXPECT_TRUE(menu->chestPopup->openIsFullStar);
+    EXPECT_TRUE(menu->chestPopup->gameObject()->activeSelf());
+    EXPECT_FALSE(menu->chestPopup->listDatas.empty());
 
     eng::Ref<MenuManager> old = menu;
     menu->TouchResetScene();

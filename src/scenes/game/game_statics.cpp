@@ -13,10 +13,12 @@
 #include "flow/pre_load_scene_manager.h"
 #include "flow/sound_manager.h"
 #include "meta/buy_item_popup.h"
+#include "meta/chest_popup.h"
 #include "meta/free_item_popup.h"
 #include "meta/lose_popup2.h"
 #include "meta/notification_popup.h"
 #include "meta/pause_popup2.h"
+#include "meta/reward_popup.h"
 #include "meta/shop_popup2.h"
 #include "meta/spin_popup.h"
 #include "meta/tb_ui_button.h"
@@ -38,6 +40,8 @@ void ResetGameStatics() {
     WinPopup2::ResetForTests();
     LosePopup2::ResetForTests();
     PausePopup2::ResetForTests();
+    ChestPopup::ResetForTests();
+    RewardPopup::ResetForTests();
     SpinPopup::ResetForTests();
     PreLoadScenManager::keepDebugLog = false;
     game_scenes::playTest = false;
