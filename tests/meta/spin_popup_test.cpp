@@ -266,6 +266,24 @@ TEST_F(SpinPopupTest, FailedVideoSpinsNothingAndTheButtonWaitsForTheNextSpin) {
     EXPECT_TRUE(spin->btnWatchAds->Interactable());
 }
 
+TEST_F(SpinPopupTest, AWheelWithoutItsTableNeitherSpinsNorCharges) {
+    SpinPopup* spin = Open(500);
+    // As when assets/tables/spin.json is refused.
+    spin->listDatas.clear();
+    spin->listPercents.clear();
+    spin->TouchClose();
+    ASSERT_TRUE(StepUntil([&] { return !Shown(spin->gameObject()); }, 2));
+    Press(GamePlayManager::instance->btnWatchVideo);
+    ASSERT_TRUE(WaitUntilIn(spin->btnClose, 3));
+    EXPECT_TRUE(Labels(spin).empty());
+    Press(spin->btnCoin);
+    EXPECT_FALSE(spin->isSpin);
+    EXPECT_EQ(Config::GetCoin(), 500);
+    EXPECT_GE(LogCount(eng::LogLevel::Error, "no table of eight sectors"), 1);
+    Press(spin->btnClose);
+    ASSERT_TRUE(StepUntil([&] { return !Shown(spin->gameObject()); }, 2));
+}
+
 TEST_F(SpinPopupTest, ClosingHandsThePlayScreenBack) {
     SpinPopup* spin = Open();
     Press(spin->btnClose);
