@@ -1,0 +1,232 @@
+// Crash safety of the player's save: the real game, played headless by the autoplay bot, is killed
+// with SIGKILL at a random moment; the store is reopened and must hold every value whose save had
+// returned before the kill. Trials follow each other on the same save, as a player's launches do.
+//
+// The game runs in a forked child with the store's save journal on (FRUITSTACK_PREFS_JOURNAL):
+// every save writes what it is about to commit, then that the commit returned. A value is
+// acknowledged once its "done" line is there; a save begun but not acknowledged may or may not
+// have landed, but only as a whole.
+//
+// A few trials run with the suite; FRUITSTACK_CRASH_TRIALS=200 (scripts/crash-test.sh) is the long
+// run. FRUITSTACK_CRASH_SEED picks other kill moments.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/lib/app.h"
+#include "app/lib/options.h"
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+/// key → [type, value] as the journal writes it.
+using Store = std::map<std::string, json>;
+
+std::string Text(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+/// The store as the engine reads it after a restart.
+Store ReadStore() {
+    Store out;
+    for (const auto& e : eng::Prefs::Entries()) {
+        json value;
+        std::visit([&](const auto& x) { value = x; }, e.value);
+        // Through text, so a value compares as the journal wrote it.
+        out[e.key] = json::parse(Text(json::array({int(e.type()), value})));
+    }
+    return out;
+}
+
+/// One save as the journal tells it.
+struct Save {
+    bool clear = false;
+    Store set;
+    std::vector<std::string> del;
+    void ApplyTo(Store& s) const {
+        if (clear) s.clear();
+        for (const auto& [k, v] : set) s[k] = v;
+        for (const auto& k : del) s.erase(k);
+    }
+};
+
+struct JournalRead {
+    Store acknowledged;            // the store after every acknowledged save
+    std::optional<Save> inFlight;  // begun, not acknowledged
+    int saves = 0;
+    std::set<std::string> keys;  // every key an acknowledged save wrote
+};
+
+JournalRead ReadJournal(const fs::path& file, Store start) {
+    JournalRead r;
+    r.acknowledged = std::move(start);
+    std::ifstream in(file);
+    std::map<long long, Save> begun;
+    for (std::string line; std::getline(in, line);) {
+        json j = json::parse(line, nullptr, false);
+        if (j.is_discarded()) continue;  // a line cut by the kill: its save never started
+        if (j.contains("begin")) {
+            Save s;
+            s.clear = j["clear"].get<bool>();
+            for (const auto& e : j["set"])
+                s.set[e[0].get<std::string>()] = json::array({e[1], e[2]});
+            for (const auto& k : j["del"]) s.del.push_back(k.get<std::string>());
+            begun[j["begin"].get<long long>()] = std::move(s);
+        } else if (j.contains("done")) {
+            auto it = begun.find(j["done"].get<long long>());
+            if (it == begun.end()) continue;
+            it->second.ApplyTo(r.acknowledged);
+            for (const auto& [k, v] : it->second.set) r.keys.insert(k);
+            ++r.saves;
+            begun.erase(it);
+        } else if (j.contains("failed")) {
+            begun.erase(j["failed"].get<long long>());
+        }
+    }
+    if (!begun.empty()) r.inFlight = begun.rbegin()->second;
+    return r;
+}
+
+bool JournalHasAck(const fs::path& file) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find("{\"done\":") != std::string::npos;
+}
+
+int EnvInt(const char* name, int def) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : def;
+}
+
+/// Starts the game under the bot in a child process on `store`, journalling to `journal`.
+pid_t StartGame(const fs::path& store, const fs::path& journal, unsigned seed) {
+    eng::Prefs::Reset();  // the child must not share the parent's open file
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    setenv("FRUITSTACK_PREFS_JOURNAL", journal.c_str(), 1);
+    std::vector<std::string> args = {"fruitstack",         "--headless", "--autoplay",  "--seed",
+                                     std::to_string(seed), "--data-dir", store.string()};
+    app::Options options;
+    app::ParseResult parsed = app::ParseCommandLine(args, options);
+    int code = parsed.run
+                   ? app::Run(options, FRUITSTACK_SOURCE_ASSETS "/../build/x", std::cout, std::cerr)
+                   : 3;
+    _exit(code);
+}
+
+std::string Describe(const Store& s, const std::string& key) {
+    auto it = s.find(key);
+    return it == s.end() ? "absent" : Text(it->second);
+}
+
+}  // namespace
+
+TEST(CrashSafety, EveryAcknowledgedValueSurvivesAKillAtARandomMoment) {
+    const int trials = EnvInt("FRUITSTACK_CRASH_TRIALS", 4);
+    const unsigned seed = unsigned(EnvInt("FRUITSTACK_CRASH_SEED", 12));
+    const fs::path dir =
+        fs::temp_directory_path() / ("fruitstack-crash-test-" + std::to_string(getpid()));
+    const fs::path store = dir / "store";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::mt19937 random(seed);
+    // Kill moments: up to 1.2 s after the trial's first acknowledged save, i.e. anywhere from the
+    // menu to a few levels into play, often inside a save.
+    std::uniform_int_distribution<int> afterFirstSave(0, 1200);
+
+    Store current;  // what the store held when the trial started
+    int saves = 0, inFlightLanded = 0, inFlightLost = 0, lost = 0;
+    std::set<std::string> keys;
+    for (int t = 0; t < trials; ++t) {
+        SCOPED_TRACE("trial " + std::to_string(t + 1));
+        const fs::path journal = dir / ("journal-" + std::to_string(t) + ".jsonl");
+        pid_t pid = StartGame(store, journal, seed + unsigned(t));
+        ASSERT_GT(pid, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int status = 0;
+        pid_t ended = 0;
+        while (!JournalHasAck(journal) && std::chrono::steady_clock::now() < deadline &&
+               (ended = waitpid(pid, &status, WNOHANG)) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (ended == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(afterFirstSave(random)));
+            kill(pid, SIGKILL);
+            ended = waitpid(pid, &status, 0);
+        }
+        ASSERT_EQ(ended, pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the game ended by itself before the kill (status " << status << ")";
+
+        JournalRead j = ReadJournal(journal, current);
+        ASSERT_GT(j.saves, 0) << "no save was acknowledged before the kill";
+        saves += j.saves;
+        keys.insert(j.keys.begin(), j.keys.end());
+
+        eng::Debug::SetCapture(true);
+        eng::Debug::TakeCaptured();
+        ASSERT_TRUE(eng::Prefs::Open(store)) << "the store does not open after the kill";
+        for (const auto& line : eng::Debug::TakeCaptured())
+            EXPECT_NE(line.level, eng::LogLevel::Error) << line.text;
+        eng::Debug::SetCapture(false);
+        for (const auto& e : fs::directory_iterator(store))
+            EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+
+        const Store reopened = ReadStore();
+        Store landed = j.acknowledged;
+        if (j.inFlight) j.inFlight->ApplyTo(landed);
+        if (reopened == j.acknowledged) {
+            if (j.inFlight && landed != j.acknowledged) ++inFlightLost;
+        } else if (j.inFlight && reopened == landed) {
+            ++inFlightLanded;
+        } else {
+            std::set<std::string> all;
+            for (const Store* s :
+                 std::initializer_list<const Store*>{&reopened, &j.acknowledged, &landed})
+                for (const auto& [k, v] : *s) all.insert(k);
+            for (const auto& k : all) {
+                if (Describe(reopened, k) == Describe(j.acknowledged, k)) continue;
+                ++lost;
+                ADD_FAILURE() << "\"" << k << "\": acknowledged " << Describe(j.acknowledged, k)
+                              << ", in flight " << Describe(landed, k) << ", reopened "
+                              << Describe(reopened, k);
+            }
+        }
+        current = reopened;
+        eng::Prefs::Reset();
+    }
+    std::string written;
+    for (const auto& k : keys) written += " " + k;
+    std::cout << "crash safety: " << trials << " trials, " << saves
+              << " saves acknowledged, the save in flight at the kill landed " << inFlightLanded
+              << " times and was dropped whole " << inFlightLost << " times, " << lost
+              << " values lost\ncrash safety: keys written:" << written
+              << "\ncrash safety: final store: " << Text(json(current)) << "\n";
+    EXPECT_EQ(lost, 0);
+    fs::remove_all(dir);
+}
