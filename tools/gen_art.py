@@ -322,6 +322,28 @@ def tile_picture(face, emoji_img, size=TILE_PX):
     return img
 
 
+def skin_preview(skin, bg, tiles, size=(360, 250)):
+    """The skin shop's card picture: the middle of the skin's background in a rounded frame,
+    with three of its tiles stacked on it (the middle one on top)."""
+    w, h = size
+    crop_h = round(bg.width * h / w)
+    top = (bg.height - crop_h) // 2
+    img = bg.crop((0, top, bg.width, top + crop_h)).resize((w, h), Image.LANCZOS).convert("RGBA")
+    tile = 118
+    for i in (0, 2, 1):
+        t = drop_shadow(pad(tiles[i].resize((tile, tile), Image.LANCZOS), tile + 12),
+                        offset=(0, 5), blur=4, alpha=110)
+        x = w // 2 - (tile + 12) // 2 + (i - 1) * 92
+        y = h // 2 - (tile + 12) // 2 + (8 if i != 1 else -10)
+        img.alpha_composite(t, (x, y))
+    out = Image.new("RGBA", size, (0, 0, 0, 0))
+    r = 26
+    fill_masked(out, rrect_mask(size, (0, 0, w - 1, h - 1), r), img)
+    d = ImageDraw.Draw(out)
+    d.rounded_rectangle((1, 1, w - 2, h - 2), r, outline=(255, 255, 255, 230), width=5)
+    return out
+
+
 def tile_shadow_mask(size=TILE_PX):
     """White card silhouette for the 'covered' overlay (tinted and faded by the renderer)."""
     W = size * SS
@@ -845,10 +867,14 @@ def build(out):
     for sid, skin in enumerate(SKINS):
         face, _ = tile_face(skin)
         put(face, "Skin/%d/face.png" % sid)
+        pictures = {}
         for kind, cp, _name in FRUITS:
-            put(tile_picture(face, emoji.fit(cp, 98)), "Skin/%d/fruits/%d.png" % (sid, kind),
-                small=True)
-        put(background(skin, seed=100 + sid), "Skin/%d/bg/background.png" % sid)
+            pictures[kind] = tile_picture(face, emoji.fit(cp, 98))
+            put(pictures[kind], "Skin/%d/fruits/%d.png" % (sid, kind), small=True)
+        bg = background(skin, seed=100 + sid)
+        put(bg, "Skin/%d/bg/background.png" % sid)
+        # The skin shop's picture of the skin.
+        put(skin_preview(skin, bg, [pictures[k] for k in (1, 7, 12)]), "Skin/%d/preview.png" % sid)
 
     ui = "ui/"
     put(tile_shadow_mask(), ui + "tile_shadow.png")

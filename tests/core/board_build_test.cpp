@@ -162,7 +162,9 @@ TEST_F(BoardBuild, SortingOrderOnTheBoardAndInTheTray) {
 }
 
 TEST_F(BoardBuild, PicturesComeFromTheCardSkinInUse) {
-    UserSkin::SetUse(UserSkin::SKIN_TYPE::CARD, 97);  // a skin without any art
+    // A skin of the table without any art.
+    UserSkin::GetList(SkinType::CARD).push_back(SkinData{97, false, false, 0});
+    UserSkin::SetUse(UserSkin::SKIN_TYPE::CARD, 97);
     PlayLevel(905);
     ItemTile* t = TileNamed(9);
     EXPECT_EQ(t->icon->sprite, nullptr);
@@ -171,6 +173,7 @@ TEST_F(BoardBuild, PicturesComeFromTheCardSkinInUse) {
         << "a tile without a picture keeps its size";
     EXPECT_GT(LogCount(eng::LogLevel::Warning, "no picture at Skin/97/fruits/"), 0);
 
+    UserSkin::SetLock(UserSkin::SKIN_TYPE::CARD, 3);  // a skin counts in use once owned
     UserSkin::SetUse(UserSkin::SKIN_TYPE::CARD, 3);
     t->SetItemTile_Shuffle(ItemData::Get(12));
     Step(0.35);

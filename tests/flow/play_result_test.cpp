@@ -204,13 +204,13 @@ TEST_F(PlayResult, SpinAndPiggyBankOpenOnlyWhilePlaying) {
     EXPECT_EQ(gpm->spinPopup->countOpenSpinPopup, 1);
     EXPECT_TRUE(GameLevelManager::instance->isSpin);
     gpm->TouchPiggyBank();  // in SHOP: nothing
-    EXPECT_EQ(gpm->piggyBankPopup->countOpenPiggyBank, 0);
+    EXPECT_FALSE(gpm->piggyBankPopup->gameObject()->activeSelf());
 
     gpm->CloseShopSucces();
     EXPECT_EQ(Config::gameState, Config::GAME_STATE::PLAYING);
     gpm->TouchPiggyBank();
     EXPECT_EQ(Config::gameState, Config::GAME_STATE::SHOP);
-    EXPECT_EQ(gpm->piggyBankPopup->countOpenPiggyBank, 1);
+    EXPECT_TRUE(gpm->piggyBankPopup->gameObject()->activeSelf());
 }
 
 TEST_F(PlayResult, RewardPopupIsOpenedInTheWinStateAndClosingResumes) {

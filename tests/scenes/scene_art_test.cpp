@@ -29,7 +29,8 @@ class SceneArt : public GameFixture {
         return out;
     }
     static eng::SpriteRenderer* Background() {
-        eng::GameObject* go = eng::GameObject::Find("Background");
+        // The world background is named "bg": the skin shop puts a new skin on it by that name.
+        eng::GameObject* go = eng::GameObject::Find("bg");
         return go ? go->GetComponent<eng::SpriteRenderer>() : nullptr;
     }
     /// The main camera's view (world units).

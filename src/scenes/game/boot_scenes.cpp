@@ -14,8 +14,10 @@
 #include "flow/music_manager.h"
 #include "flow/pre_load_scene_manager.h"
 #include "flow/sound_manager.h"
+#include "meta/user_skin.h"
 #include "scenes/game/audio_objects.h"
 #include "scenes/game/game_scenes.h"
+#include "scenes/game/popups.h"
 #include "scenes/game/title_art.h"
 #include "scenes/game/ui_build.h"
 
@@ -25,7 +27,8 @@ using game_ui::At;
 
 void CreateCameraAndBackground() {
     eng::GameObject* cam = game_ui::CreateMainCamera(kPlayCameraSize);
-    game_ui::CreateWorldBackground(cam->GetComponent<eng::Camera>());
+    CreateSkinnedBackground(game_ui::CreateWorldBackground(cam->GetComponent<eng::Camera>()),
+                            SkinType::MAIN_BG);
 }
 
 void CreateFruitRow(eng::Transform* parent, float y, float tileSize,

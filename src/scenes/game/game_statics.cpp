@@ -18,10 +18,12 @@
 #include "meta/lose_popup2.h"
 #include "meta/notification_popup.h"
 #include "meta/pause_popup2.h"
+#include "meta/piggy_bank_popup.h"
 #include "meta/reward_popup.h"
 #include "meta/shop_popup2.h"
 #include "meta/spin_popup.h"
 #include "meta/tb_ui_button.h"
+#include "meta/user_skin.h"
 #include "meta/win_popup2.h"
 #include "scenes/game/game_scenes.h"
 
@@ -40,6 +42,8 @@ void ResetGameStatics() {
     WinPopup2::ResetForTests();
     LosePopup2::ResetForTests();
     PausePopup2::ResetForTests();
+    PiggyBankPopup::ResetForTests();
+    UserSkin::ResetForTests();
     ChestPopup::ResetForTests();
     RewardPopup::ResetForTests();
     SpinPopup::ResetForTests();

@@ -139,6 +139,8 @@ void BuildMenu() {
     menu->levelPopup = CreateLevelPopup(root);
     menu->chestPopup = CreateChestPopup(root);
     menu->rewardPopup = CreateRewardPopup(root);
+    // The skin shop, and its button above the bottom-right corner, across from the chest.
+    CreateSkinShopButton(hud, CreateSkinShop(root));
     CreateNotificationLayer(root);
     menu->lockGroup = game_ui::CreateFullScreenLayer("lockGroup", root, game_ui::kLockClear);
 }

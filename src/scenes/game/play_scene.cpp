@@ -33,6 +33,7 @@
 #include "meta/spin_popup.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "meta/user_skin.h"
 #include "meta/win_popup2.h"
 #include "scenes/game/coin_displays.h"
 #include "scenes/game/game_scenes.h"
@@ -188,7 +189,8 @@ StarGroup* CreateStarGroup(eng::Transform* parent) {
 void BuildPlay() {
     eng::GameObject* cam = game_ui::CreateMainCamera(kPlayCameraSize);
     cam->AddComponent<CameraFitWidth>()->initialSize = kPlayCameraSize;
-    game_ui::CreateWorldBackground(cam->GetComponent<eng::Camera>());
+    CreateSkinnedBackground(game_ui::CreateWorldBackground(cam->GetComponent<eng::Camera>()),
+                            SkinType::GAME_BG);
 
     // Where the tray sits in the world: the board moves its tray anchor to this height. It
     // starts at the 9:16 height and then follows a point of the HUD just above the footer
@@ -235,6 +237,9 @@ void BuildPlay() {
         "btnPigBank", hud,
         At(kTopRight, {-kCornerInset.x, kSecondRowY}, {kSecondButton, kSecondButton}),
         "ui/btn_round_green", "ui/piggy", 0.7f);
+
+    // The bank's coin label stands where the hidden piggy bank button would, and opens the bank.
+    CreatePiggyBankCoinGroup(hud);
 
     // The tray's place on screen: at 9:16 exactly the world height kTrayMarkerY, elsewhere the
     // same distance above the footer.

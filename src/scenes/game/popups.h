@@ -26,6 +26,10 @@ class CountDownTimeGroup;
 class PiggyBankPopup;
 class ChestPopup;
 class RewardPopup;
+class PiggyBank_CoinGroup;
+class Shop2;
+class TBUIButton;
+enum class SkinType;
 
 namespace game_scenes {
 
@@ -56,6 +60,15 @@ SpinPopup* CreateSpinPopup(eng::Transform* parent);
 CountDownTimeGroup* CreateSpinCountDown(eng::Transform* button);
 // piggy_popup_scene.cpp: the piggy bank.
 PiggyBankPopup* CreatePiggyBankPopup(eng::Transform* parent);
+/// The play screen's bank label "PiggyBank_CoinGroup" under the wheel button: the piggy with
+/// the bank's coins, a button bound to the controller's TouchPiggyBank.
+PiggyBank_CoinGroup* CreatePiggyBankCoinGroup(eng::Transform* hud);
+// skin_shop_popups.cpp: the skin shop "Shop2", the menu's button that opens it, and the
+// backgrounds that show the skin in use.
+Shop2* CreateSkinShop(eng::Transform* parent);
+TBUIButton* CreateSkinShopButton(eng::Transform* hud, Shop2* shop);
+/// Names the world background "bg" and has it show the `type` skin in use (GetSkin).
+void CreateSkinnedBackground(eng::GameObject* background, SkinType type);
 // chest_popups.cpp: the star chest and the reward popup.
 ChestPopup* CreateChestPopup(eng::Transform* parent);
 RewardPopup* CreateRewardPopup(eng::Transform* parent);
