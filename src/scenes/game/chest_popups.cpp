@@ -99,15 +99,16 @@ ParticleBurst* CreateBurst(const std::string& name, eng::Transform* parent, eng:
 }
 
 // ---- The chest popup ---------------------------------------------------------------------------
-/// The panel, a little below the centre so the chest sits in its lower half.
-constexpr eng::Vec2 kChestPanelSize{960, 1280};
-constexpr eng::Vec2 kChestPanelOffset{0, -60};
+/// The panel, below the centre so that the chest, where the closed one lands, sits in its
+/// lower half with room for the hint and the video button under it.
+constexpr eng::Vec2 kChestPanelSize{960, 1400};
+constexpr eng::Vec2 kChestPanelOffset{0, -110};
 /// The open chest (and its light) where the closed one lands, in the panel's units.
 constexpr eng::Vec2 kOpenChestAt{ChestPopup::kChest2To.x,
                                  ChestPopup::kChest2To.y - kChestPanelOffset.y};
 constexpr eng::Vec2 kChestArt{380, 340};
 /// The rewards' row, under the ribbon.
-constexpr float kChestRewardsY = 300;
+constexpr float kChestRewardsY = 330;
 
 // ---- The reward popup --------------------------------------------------------------------------
 constexpr eng::Vec2 kRewardPanelSize{860, 1020};
@@ -141,7 +142,7 @@ ChestPopup* CreateChestPopup(eng::Transform* parent) {
     chest->labelSpacing = 212;
     SetLabelTemplates(chest, LoadRewardLabelLooks());
 
-    game_ui::CreateText("txtHint", panel, At(kCenter, {0, kOpenChestAt.y - 215}, {820, 56}),
+    game_ui::CreateText("txtHint", panel, At(kCenter, {0, kOpenChestAt.y - 225}, {820, 56}),
                         "Watch a video to take them all!", 38, game_ui::kTextDark);
     chest->btnWatchAds =
         game_ui::CreateLabelButton("btnWatchAds", panel, At({0.5f, 0}, {0, 130}, {560, 160}),

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Takes the star chest's screenshots in docs/screenshots/ from the game's window.
+
+Runs the windowed game (under Xvfb when there is no display) at 1080x1920 with the automation
+protocol on standard input, starts from a menu whose chest is full, presses it and writes the
+closed chest shaking (chest-opening.png) and the open chest with its rewards and buttons
+(chest.png); then plays, spins the lucky wheel for coins and writes the reward popup that
+offers its prize (reward.png). Standard library only; the game must be built first.
+
+    python3 tools/screenshots_chest.py [--game build/release/fruitstack] [--out docs/screenshots]
+"""
+
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+class Game:
+    """The game with its script on a pipe: one command out, one reply back."""
+
+    def __init__(self, argv):
+        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     text=True, bufsize=1)
+
+    def do(self, command, **fields):
+        fields["command"] = command
+        self.proc.stdin.write(json.dumps(fields) + "\n")
+        self.proc.stdin.flush()
+        line = self.proc.stdout.readline()
+        if not line:
+            sys.exit("screenshots_chest: the game stopped (after %s)" % json.dumps(fields))
+        reply = json.loads(line)
+        if not reply.get("ok"):
+            print("screenshots_chest: %s -> %s" % (json.dumps(fields), reply.get("error")),
+                  file=sys.stderr)
+        return reply
+
+    def close(self):
+        self.do("quit")
+        self.proc.stdin.close()
+        self.proc.wait(timeout=30)
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--game", default=os.path.join(root, "build/release/fruitstack"))
+    ap.add_argument("--out", default=os.path.join(root, "docs/screenshots"))
+    ap.add_argument("--seed", type=int, default=11)
+    args = ap.parse_args()
+
+    data = tempfile.mkdtemp(prefix="fruitstack-chest-shots-")
+    argv = [args.game, "--window", "1080x1920", "--script", "-", "--seed", str(args.seed),
+            "--data-dir", data]
+    if not os.environ.get("DISPLAY"):
+        argv = ["xvfb-run", "-a", "-s", "-screen 0 1280x2400x24"] + argv
+    game = Game(argv)
+    shot = lambda name: game.do("screenshot", path=os.path.join(args.out, name))
+    try:
+        # A player with a full chest: fifteen stars over the first levels.
+        game.do("setpref", key="CURR_LEVEL", int=6)
+        game.do("setpref", key="levelStar", string='["1_3","2_3","3_3","4_3","5_3"]')
+        game.do("setpref", key="chest_countStar", int=15)
+        game.do("setpref", key="coin", int=1250)
+        game.do("load", scene="LoadScene")
+        game.do("until", scene="LoadScene")
+        game.do("until", scene="Menu")
+        game.do("wait", seconds=2.5)
+
+        game.do("press", button="btnChest")
+        game.do("wait", seconds=0.3 + 1.2)  # the press, then the chest in the middle of its shake
+        shot("chest-opening.png")
+        game.do("until", active="ChestPopup/btnClose", timeout=8)
+        game.do("wait", seconds=0.8)
+        shot("chest.png")
+        found = game.do("find", name="btnChest/txtChest")
+        print("chest button after the press: %s" % found.get("text"))
+        game.do("press", button="ChestPopup/btnClose")
+        game.do("wait", seconds=1.0)
+
+        # The wheel's prize in the reward popup.
+        game.do("press", button="btnPlay")
+        game.do("until", gameState="PLAYING", timeout=10)
+        game.do("wait", seconds=0.5)
+        game.do("press", button="btnWatchVideo")
+        game.do("until", active="SpinPopup/btnCoin", timeout=5)
+        game.do("wait", seconds=0.8)
+        game.do("press", button="SpinPopup/btnCoin")
+        game.do("until", active="RewardPopup/btnClose", timeout=10)
+        game.do("wait", seconds=0.8)
+        shot("reward.png")
+    finally:
+        game.close()
+        shutil.rmtree(data, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
