@@ -405,12 +405,25 @@ struct Autoplay::Impl {
 
     // ---- Steps ----
 
+    bool PlayBegun() const {
+        if (Config::gameState == Config::GAME_STATE::START) return false;
+        GameLevelManager* b = GameLevelManager::instance.get();
+        if (!b) return false;
+        const auto& board = Tiles(*b);
+        if (board.empty()) return false;
+        for (ItemTile* t : board)
+            if (t->itemTileState != Config::ITEMTILE_STATE::FLOOR) return false;
+        return true;
+    }
+
     void StepEnter() {
         GamePlayManager* p = GamePlayManager::instance.get();
         const std::string scene = SceneName();
         if (scene == "Play" && p && !leaving && leave.empty()) {
-            // The controller picks its level in its first frame: read it once play has begun.
-            if (Config::gameState == Config::GAME_STATE::PLAYING) {
+            // The controller picks its level in its first frame: read it once play has begun,
+            // that is once the board's tiles have flown in and the state has left START (a popup
+            // opened at the start of play, such as level 5's spin offer, may have taken it on).
+            if (PlayBegun()) {
                 if (p->level != rep.level) {
                     Fail("the game started level " + std::to_string(p->level));
                     return;

@@ -125,6 +125,14 @@ TEST_F(Autoplay, PlaysTheFirstLevelsOfAFreshInstallAndAdvancesTheSave) {
     EXPECT_NE(lines[0].find(" taps, helpers "), std::string::npos) << lines[0];
 }
 
+TEST_F(Autoplay, TheSpinOfferAtTheStartOfLevelFiveIsClosedAndTheLevelPlayed) {
+    // A new install's first start of level 5 opens the lucky spin over the board.
+    ASSERT_EQ(Run(5, 5), 0) << err.str() << out.str();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].result == Result::Won || reports[0].result == Result::Lost) << out.str();
+    EXPECT_GT(reports[0].taps, 0) << out.str();
+}
+
 TEST_F(Autoplay, WithoutHelpersAHardLevelIsLostAndTheNextLevelIsPlayedAfterIt) {
     OverlayLevel(2, HardLevel());
     EXPECT_EQ(Run(2, 3, 30, automation::BotHelpers::None), 0) << err.str() << out.str();
