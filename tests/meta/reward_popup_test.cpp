@@ -10,6 +10,8 @@
 #include "meta/result_popup_fixture.h"
 #include "meta/reward_item.h"
 #include "meta/reward_popup.h"
+#include "meta/spin_item.h"
+#include "meta/spin_popup.h"
 #include "meta/tb_ui_view.h"
 
 namespace {
@@ -164,6 +166,40 @@ TEST_F(RewardPopupTest, CollectTwiceGrantsDoubleAndKeepsTheEntriesAmount) {
     EXPECT_EQ(Labels(popup)[0]->txtCountItem->text, "+2");
     Press(popup->btnClose);
     EXPECT_EQ(Count(Config::ITEMHELP_TYPE::SHUFFLE), shuffles + 6);
+}
+
+// The same through the wheel: a wheel of 2-shuffle prizes spun for coins hands its sector to
+// the popup; collecting twice grants 4, and every sector of the wheel still reads "+2".
+TEST_F(RewardPopupTest, WheelPrizeOfTwoShufflesCollectedTwiceGrantsFour) {
+    GamePlayManager* gpm = StartLevel(6);
+    Config::SetCoin(1000);
+    SpinPopup* spin = gpm->spinPopup.get();
+    ASSERT_NE(spin, nullptr);
+    spin->listDatas.assign(8, Entry(Config::SHOPITEM::SHUFFLE, 2));
+    Press(gpm->btnWatchVideo);
+    ASSERT_TRUE(WaitUntilIn(spin->btnCoin, 3));
+    const int shuffles = Count(Config::ITEMHELP_TYPE::SHUFFLE);
+    Press(spin->btnCoin);
+    ASSERT_TRUE(StepUntil([&] { return !spin->isSpin; }, SpinPopup::kSpinSeconds + 0.5));
+    RewardPopup* popup = gpm->rewardPopup.get();
+    ASSERT_TRUE(WaitUntilIn(popup->btnClose, 2));
+    ASSERT_EQ(Labels(popup).size(), 1u);
+    EXPECT_EQ(Labels(popup)[0]->txtCountItem->text, "+2");
+
+    Press(TwiceButton(popup));
+    EXPECT_EQ(Count(Config::ITEMHELP_TYPE::SHUFFLE), shuffles + 4);
+    WaitClosed(popup);
+    EXPECT_EQ(spin->listSpinDatas[size_t(spin->indexResult)].countItem, 2);
+    int sectors = 0;
+    for (const auto& anchor : spin->listItemsPos)
+        for (eng::Transform* child : anchor->children())
+            if (SpinItem* item = child->gameObject()->GetComponent<SpinItem>()) {
+                ++sectors;
+                EXPECT_EQ(item->txtCountItem->text, "+2");
+                EXPECT_EQ(item->configItemShopData.countItem, 2);
+            }
+    EXPECT_EQ(sectors, 8);
+    EXPECT_TRUE(Shown(spin->gameObject())) << "back on the wheel for another spin";
 }
 
 // A failed video takes the lock away and pays nothing; collecting once still works after it.
