@@ -476,6 +476,12 @@ struct Autoplay::Impl {
         GameLevelManager* b = GameLevelManager::instance.get();
         switch (Config::gameState) {
             case Config::GAME_STATE::WIN:
+                // The reward popup holds the WIN state too (a spin's prize): only the win popup
+                // ends the level.
+                if (!Active("WinPopup2")) {
+                    ClosePopups();
+                    return;
+                }
                 phase = Phase::Won;
                 if (WinPopup2* w = WinPopup2::instance.get()) rep.stars = w->countStar;
                 rep.seconds = Now() - startTime;
@@ -638,7 +644,7 @@ struct Autoplay::Impl {
     void ClosePopups() {
         static const char* kClose[] = {"SpinPopup/btnClose",     "PiggyBankPopup/btnClose",
                                        "FreeItemPopup/btnClose", "BuyItemPopup/btnClose",
-                                       "ShopPopup2/btnClose",    "RewardPopup/btnClaim",
+                                       "ShopPopup2/btnClose",    "RewardPopup/btnClose",
                                        "PausePopup2/btnClose"};
         for (const char* path : kClose)
             if (Active(path) && Press(path)) return;
