@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Takes docs/screenshots/spin.png (and the wheel's other moments) from the game's window.
+
+Runs the windowed game (under Xvfb when there is no display) at 1080x1920 with the automation
+protocol on standard input, opens the lucky wheel on the play screen, pays for a spin with
+coins and shoots the wheel mid-turn, then on its prize. Standard library only; build the game
+first.
+
+    python3 tools/screenshots_spin.py [--game build/spin/fruitstack] [--out docs/screenshots]
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+# Seconds from 1970 to 2020-01-01 00:00:00 UTC, and in a day.
+EPOCH_2020 = 1577836800
+DAY = 86400
+
+
+class Game:
+    """The game with its script on a pipe: one command out, one reply back."""
+
+    def __init__(self, argv):
+        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     text=True, bufsize=1)
+
+    def do(self, command, **fields):
+        fields["command"] = command
+        self.proc.stdin.write(json.dumps(fields) + "\n")
+        self.proc.stdin.flush()
+        line = self.proc.stdout.readline()
+        if not line:
+            sys.exit("screenshots_spin: the game stopped (after %s)" % json.dumps(fields))
+        reply = json.loads(line)
+        if not reply.get("ok"):
+            print("screenshots_spin: %s -> %s" % (json.dumps(fields), reply.get("error")),
+                  file=sys.stderr)
+        return reply
+
+    def press(self, path):
+        """Presses a button once it has popped in and lets its press animation play."""
+        self.do("until", active=path)
+        self.do("wait", seconds=0.6)
+        self.do("press", button=path)
+        self.do("wait", seconds=0.4)
+
+    def close(self):
+        self.do("quit")
+        self.proc.stdin.close()
+        self.proc.wait(timeout=30)
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--game", default=os.path.join(root, "build/spin/fruitstack"))
+    ap.add_argument("--out", default=os.path.join(root, "docs/screenshots"))
+    ap.add_argument("--seed", type=int, default=11)
+    ap.add_argument("--all", action="store_true",
+                    help="also the wheel's entrance and its prize (spin-*.png)")
+    args = ap.parse_args()
+
+    data = tempfile.mkdtemp(prefix="fruitstack-spin-shots-")
+    argv = [args.game, "--window", "1080x1920", "--script", "-", "--seed", str(args.seed),
+            "--data-dir", data]
+    if not os.environ.get("DISPLAY"):
+        argv = ["xvfb-run", "-a", "-s", "-screen 0 1280x2400x24"] + argv
+    game = Game(argv)
+    shot = lambda name: game.do("screenshot", path=os.path.join(args.out, name))
+    try:
+        # A player at level 7 with coins to spend, the day's free spin still due.
+        game.do("setpref", key="CURR_LEVEL", int=7)
+        game.do("setpref", key="coin", int=1250)
+        game.do("load", scene="LoadScene")
+        game.do("until", scene="Menu")
+        game.do("wait", seconds=2.5)
+        game.press("btnPlay")
+        game.do("until", gameState="PLAYING")
+        game.do("wait", seconds=1.0)
+
+        game.press("btnWatchVideo")
+        game.do("until", active="SpinPopup/popup/btnClose")
+        game.do("wait", seconds=0.8)
+        if args.all:
+            shot("spin-open.png")
+
+        game.press("SpinPopup/popup/btnCoin")
+        game.do("wait", seconds=1.9)
+        shot("spin.png")
+        if args.all:
+            game.do("wait", seconds=2.75)
+            shot("spin-stopping.png")
+            game.do("wait", seconds=1.6)
+            shot("spin-prize.png")
+            # The next day's free spin 1 h 2 min 5 s away: the button counts down to it.
+            game.do("setpref", key="spin_lastTime",
+                    string=str(int(time.time()) - EPOCH_2020 - DAY + 3725))
+            game.do("load", scene="Play")
+            game.do("until", gameState="PLAYING")
+            game.do("wait", seconds=1.0)
+            shot("spin-button.png")
+    finally:
+        game.close()
+
+
+if __name__ == "__main__":
+    main()
