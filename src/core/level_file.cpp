@@ -2,6 +2,8 @@
 // fields with their defaults.
 #include "core/level_file.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "core/item_data.h"
@@ -91,6 +93,10 @@ LevelFile Read(const json& doc) {
         layout.offsetX = float(ox);
         layout.offsetY = float(oy);
         auto [cx, cy] = ReadPair(fl, "origin", where, {0, 0});
+        // Far enough for any board, and far from int overflow in the cell arithmetic.
+        constexpr double kMaxOrigin = 1'000'000;
+        if (!(std::abs(cx) <= kMaxOrigin && std::abs(cy) <= kMaxOrigin))
+            throw Fault{where + ".origin is out of range (at most 1000000 cells from 0)"};
         layout.originX = int(cx);
         layout.originY = int(cy);
         if (double(layout.originX) != cx || double(layout.originY) != cy)

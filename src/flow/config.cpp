@@ -298,7 +298,9 @@ int64_t Config::GetSpinLastTime() {
 }
 
 bool Config::CheckSpinAvaiable() {
-    return GetSpinLastTime() + TIME_SPIN < GetTimeStamp();
+    // Written as a subtraction from the clock: a damaged stamp near the 64-bit limit must not
+    // overflow (the clock is far from either end).
+    return GetSpinLastTime() < GetTimeStamp() - TIME_SPIN;
 }
 
 void Config::AddPiggyBank_Coin() {

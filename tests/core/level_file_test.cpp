@@ -41,7 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"UnequalRows", R"({"kinds":[1],"floors":[{"rows":["###","##"]}]})",
                     "unequal length"},
         RefusedCase{"StrangeCharacter", R"({"kinds":[1],"floors":[{"rows":["#x#"]}]})",
-                    "character 'x'"}),
+                    "character 'x'"},
+        RefusedCase{"OriginBeyondInt",
+                    R"({"kinds":[1],"floors":[{"origin":[4631780000,0],"rows":["###"]}]})",
+                    "origin is out of range"},
+        RefusedCase{"OriginFarOff",
+                    R"({"kinds":[1],"floors":[{"origin":[0,-2147483648],"rows":["###"]}]})",
+                    "origin is out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelFile, RowsAreDrawnTopFirstFromTheOriginAndMissingConfigTakesDefaults) {

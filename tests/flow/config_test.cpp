@@ -370,6 +370,20 @@ TEST_F(ConfigTest, AnUnreadableSpinStampReadsAsAbsent) {
     EXPECT_EQ(Config::GetSpinLastTime(), -42);
 }
 
+TEST_F(ConfigTest, ASpinStampAtTheEndsOfItsRangeIsComparedWithoutOverflow) {
+    SetNow(Since2020(100'000));
+    struct Case {
+        const char* text;
+        bool available;
+    } cases[] = {{"9223372036854775807", false},
+                 {"9223372036854689408", false},
+                 {"-9223372036854775808", true}};
+    for (const Case& c : cases) {
+        Prefs::SetString("spin_lastTime", c.text);
+        EXPECT_EQ(Config::CheckSpinAvaiable(), c.available) << c.text;
+    }
+}
+
 // ---- Day stamps and daily allowances --------------------------------------------------------
 
 TEST_F(ConfigTest, DayStampIsYearTimesTenThousandPlusDayOfYear) {
