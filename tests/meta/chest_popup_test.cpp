@@ -124,7 +124,11 @@ INSTANTIATE_TEST_SUITE_P(Stored, ChestButtonRange,
                                            StoredCase{0, "0/15", false},
                                            StoredCase{14, "14/15", false},
                                            StoredCase{15, "15/15", true},
-                                           StoredCase{40, "15/15", true}));
+                                           StoredCase{40, "15/15", true}),
+                         [](const auto& info) {
+                             const int n = info.param.stored;
+                             return (n < 0 ? "Minus" : "") + std::to_string(n < 0 ? -n : n);
+                         });
 
 // Pressing the full chest shows 0/15 with an empty bar at once, stops the pulse, and the chest
 // stays empty in the store: the next menu shows 0/15 too.
