@@ -41,14 +41,15 @@ constexpr float kBarMargin = 4;
 constexpr float kBarLabelY = kBarY - 62;
 /// How the bank fills, under the bar.
 constexpr float kCaptionY = -290;
-constexpr eng::Vec2 kBuySize{480, 160};
+constexpr eng::Vec2 kBuySize{560, 160};
 constexpr float kBuyY = 130;  // above the panel's lower edge
 
 /// The play screen's bank label: the size and place of the corner buttons' second row, under
 /// the wheel button (canvas units from the top-right corner).
 constexpr float kLabelButton = 140;
 constexpr eng::Vec2 kLabelAt{-95, -265};
-const eng::Color kLabelPill{0.22f, 0.14f, 0.10f, 0.85f};
+/// The pill keeps the bar frame's dark track.
+const eng::Color kLabelPill = eng::Color::White();
 
 }  // namespace
 
@@ -122,8 +123,9 @@ PiggyBank_CoinGroup* CreatePiggyBankCoinGroup(eng::Transform* hud) {
                                               At({1, 1}, kLabelAt, {kLabelButton, kLabelButton}),
                                               "ui/btn_round_green", "ui/piggy", 0.7f);
     // The coins on a dark pill across the button's lower edge.
-    eng::Image* pill = game_ui::CreateImage("coinPill", b->transform(),
-                                            At({0.5f, 0}, {0, 0}, {150, 50}), kLabelPill, false);
+    eng::Image* pill =
+        game_ui::CreateSprite("coinPill", b->transform(), At({0.5f, 0}, {0, 2}, {150, 48}),
+                              "ui/progress_frame", kLabelPill);
     auto* group = b->gameObject()->AddComponent<PiggyBank_CoinGroup>();
     group->txtCoin =
         game_ui::CreateText("txtCoin", pill->transform(), game_ui::Stretched(), "0", 36);

@@ -74,10 +74,10 @@ eng::GameObject* CreateSkinCard(int id, eng::Transform* parent, eng::Vec2 at) {
     skin->use = game_ui::CreateText("use", c, At(kCenter, {0, kStateY}, {400, 60}), "USE", 44);
     // The price with a coin; its lock sits on the preview's corner and goes with it.
     eng::Text* price =
-        game_ui::CreateText("price", c, At(kCenter, {22, kStateY}, {300, 60}), "0", 46);
-    AddIcon("coin", price->transform(), "ui/coin", 58, {-88, -2});
+        game_ui::CreateText("price", c, At(kCenter, {30, kStateY}, {300, 60}), "0", 46);
+    AddIcon("coin", price->transform(), "ui/coin", 58, {-100, -2});
     AddIcon("lock", price->transform(), "ui/lock", 96,
-            {kPreviewSize.x / 2 - 62, kPreviewY - kStateY + kPreviewSize.y / 2 - 52});
+            {kPreviewSize.x / 2 - 70, kPreviewY - kStateY + kPreviewSize.y / 2 - 52});
     skin->price = price;
     return card->gameObject();
 }
