@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Checks the level files in assets/NewLevel (or the folder given) for designers.
 
-Every file: it parses; "kinds" lists kinds 1..20; there is at least one floor; each floor's rows
-have one length and hold only '#' and '.'; the count of cells is a multiple of three. Levels 1 to
-30 also: 2 to 5 floors, and every tile inside x -6..6 and y -5..8 (world units, with the board's
-scale and position) so the board stays above the tray. Level 1: exactly two floors, and floor 1
-leaves the cells (0, 0), (-1, 0), (-2, 0) free for the guided triple.
+Every file: it parses; "kinds" lists 4 to 20 distinct kinds 1..20; it has 2 to 10 floors, none
+empty; each floor's rows have one length and hold only '#' and '.'; the count of cells is a
+multiple of three (18 to 300 from level 31 on, after the hand-made ones); and every tile lies in
+the play screen's board area at the board's scale and position: inside the 9:16 camera's view
+(x -6.21..6.21 world units), under the top bar (y 7.19) and above the tray strip (centred at
+y -6.8, 0.75 x scale high above its centre). Level 1: exactly two floors, and floor 1 leaves the
+cells (0, 0), (-1, 0), (-2, 0) free for the guided triple.
 
 Usage: tools/check_levels.py [FOLDER]   (exit status 1 when a file has a fault)
 """
@@ -16,8 +18,10 @@ import sys
 
 TILE = 1.2  # world units per cell
 HALF = TILE / 2
-X_RANGE = (-6.0, 6.0)
-Y_RANGE = (-5.0, 8.0)
+VIEW_HALF_WIDTH = 11.04 * 9 / 16  # camera half height times the aspect
+TOP_BAR = 11.04 - 335 * 22.08 / 1920  # the top bar's lowest button, 335 canvas units down
+TRAY_Y, TRAY_HALF_HEIGHT = -6.8, 0.75
+HAND_MADE = 30
 GUIDE_CELLS = [(0, 0), (-1, 0), (-2, 0)]
 
 
@@ -49,6 +53,10 @@ def check(path, number):
         for k in kinds:
             if not isinstance(k, int) or isinstance(k, bool) or not 1 <= k <= 20:
                 faults.append("kind %r is outside 1..20" % (k,))
+        if not 4 <= len(kinds) <= 20:
+            faults.append("%d kinds (4 to 20)" % len(kinds))
+        if len(set(map(repr, kinds))) != len(kinds):
+            faults.append("a kind is listed twice")
     floors = doc.get("floors")
     if not isinstance(floors, list) or not floors:
         return faults + ["the level has no floors"]
@@ -62,27 +70,32 @@ def check(path, number):
             faults.append("floor %d has rows of unequal length" % i)
         if any(set(r) - set("#.") for r in rows):
             faults.append("floor %d has characters other than '#' and '.'" % i)
-        total += sum(r.count("#") for r in rows)
+        cells = sum(r.count("#") for r in rows)
+        if cells == 0:
+            faults.append("floor %d is empty" % i)
+        total += cells
     if faults:
         return faults
     if total % 3:
         faults.append("%d cells is not a multiple of three" % total)
-    if number is not None and 1 <= number <= 30:
-        if not 2 <= len(floors) <= 5:
-            faults.append("%d floors (levels 1-30 have 2 to 5)" % len(floors))
-        board = doc.get("board", {})
-        scale = board.get("scale", 1.0)
-        bx, by = board.get("position", [0, 0])
-        for i, fl in enumerate(floors):
-            fx, fy = fl.get("offset", [0, 0])
-            for x, y in cells_of(fl):
-                cx = bx + scale * (fx + TILE * x)
-                cy = by + scale * (fy + TILE * y)
-                h = HALF * scale
-                if cx - h < X_RANGE[0] - 1e-6 or cx + h > X_RANGE[1] + 1e-6 or \
-                        cy - h < Y_RANGE[0] - 1e-6 or cy + h > Y_RANGE[1] + 1e-6:
-                    faults.append("floor %d cell (%d, %d) lies outside the board area" % (i, x, y))
-                    break
+    if not 2 <= len(floors) <= 10:
+        faults.append("%d floors (2 to 10)" % len(floors))
+    if number is not None and number > HAND_MADE and not 18 <= total <= 300:
+        faults.append("%d cells (18 to 300)" % total)
+    board = doc.get("board", {})
+    scale = board.get("scale", 1.0)
+    bx, by = board.get("position", [0, 0])
+    bottom = TRAY_Y + TRAY_HALF_HEIGHT * scale
+    for i, fl in enumerate(floors):
+        fx, fy = fl.get("offset", [0, 0])
+        for x, y in cells_of(fl):
+            cx = bx + scale * (fx + TILE * x)
+            cy = by + scale * (fy + TILE * y)
+            h = HALF * scale
+            if cx - h < -VIEW_HALF_WIDTH - 1e-6 or cx + h > VIEW_HALF_WIDTH + 1e-6 or \
+                    cy + h > TOP_BAR + 1e-6 or cy - h < bottom - 1e-6:
+                faults.append("floor %d cell (%d, %d) lies outside the board area" % (i, x, y))
+                break
     if number == 1:
         if len(floors) != 2:
             faults.append("level 1 needs exactly two floors")

@@ -29,7 +29,7 @@ double Progress(int level) {
 std::vector<Overlap> OverlapsFor(Family f) {
     switch (f) {
         case Family::Pyramid:
-            return {Overlap::Pyramid, Overlap::Terrace, Overlap::Stagger};
+            return {Overlap::Pyramid, Overlap::Stagger, Overlap::Column};
         case Family::Diamond:
             return {Overlap::Pyramid, Overlap::Stagger};
         case Family::Ring:
@@ -76,11 +76,13 @@ Target TargetFor(int level) {
         base -= 0.14;  // the harder level of each five
     else if (level % 5 == 1)
         base += 0.08;  // and a breather after it
-    const double band = level < 200 ? 0.09 : 0.08;
+    const double band = 0.09;
     t.aim = std::clamp(base, 0.30, 0.97);
     t.low = std::max(0.0, t.aim - band);
     t.high = std::min(1.0, t.aim + band);
     if (level >= 200) t.low = std::max(t.low, 0.25), t.high = std::min(t.high, 0.70);
+    // Whole hundredths, as the curve's table shows them.
+    t.low = std::round(t.low * 100) / 100, t.high = std::round(t.high * 100) / 100;
     t.withHelpers = 0.90;
     if (level <= kLastShippedLevel) t.low = 0, t.high = 1, t.withHelpers = 0.85;
     return t;
@@ -92,7 +94,7 @@ Knobs KnobsFor(int level, double x, uint64_t seed) {
     const double wobble = double(LevelSeed(seed, level, 7) % 1000) / 1000.0 - 0.5;  // ±0.5
     double cells = Lerp(75, 270, std::sqrt(p)) * (1 + 0.18 * wobble);
     double floors = Lerp(3.5, 8.5, std::sqrt(p));
-    double kinds = Lerp(8, 15, std::sqrt(p));
+    double kinds = Lerp(8, 17, std::pow(p, 0.4));
     if (level % 5 == 0)
         cells *= 1.1, floors += 0.5, kinds += 1;
     else if (level % 5 == 1)

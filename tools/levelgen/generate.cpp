@@ -51,9 +51,6 @@ std::vector<Floor> StackFloors(const Design& d, int w, int h, int floors) {
             case Overlap::Pyramid:
                 fw = w - i, fh = h - i;
                 break;
-            case Overlap::Terrace:
-                fw = w - 2 * i, fh = h - 2 * i;
-                break;
             case Overlap::Column:
                 sy = i % 2;
                 break;
@@ -76,62 +73,82 @@ int CountCells(const std::vector<Floor>& floors) {
     return n;
 }
 
-/// Removes `n` cells (1 or 2, or 4 for one) from the highest floors, in mirrored pairs and on
-/// the axis where the floor is symmetric, so the shape keeps its symmetry.
+/// Cell removals that keep a floor's mirror symmetry where they can: a mirrored pair from the
+/// top row down, outermost first; a cell on the axis; any cell.
+bool RemovePair(Mask& m) {
+    for (int row = m.h - 1; row >= 0; --row)
+        for (int c = 0; c < m.w / 2; ++c)
+            if (m.At(c, row) && m.At(m.w - 1 - c, row)) {
+                m.Set(c, row, false), m.Set(m.w - 1 - c, row, false);
+                return true;
+            }
+    return false;
+}
+bool RemoveAxis(Mask& m) {
+    if (m.w % 2 == 0) return false;
+    for (int row = m.h - 1; row >= 0; --row)
+        if (m.At(m.w / 2, row)) {
+            m.Set(m.w / 2, row, false);
+            return true;
+        }
+    return false;
+}
+bool RemoveAny(Mask& m) {
+    for (int row = m.h - 1; row >= 0; --row)
+        for (int c = 0; c < m.w; ++c)
+            if (m.At(c, row)) {
+                m.Set(c, row, false);
+                return true;
+            }
+    return false;
+}
+
+void DropEmptyTop(std::vector<Floor>& floors) {
+    while (!floors.empty() && floors.back().mask.Count() == 0) floors.pop_back();
+}
+
+/// Removes 1 or 2 cells (or 4, for one) from the highest floors, in mirrored pairs and on the
+/// axis where a floor is symmetric, so the count becomes a multiple of three.
 void TrimToTriples(std::vector<Floor>& floors) {
     int r = CountCells(floors) % 3;
     for (int fi = int(floors.size()) - 1; fi >= 0 && r; --fi) {
         Mask& m = floors[size_t(fi)].mask;
         if (m.Count() <= 4) continue;
-        const bool sym = m.MirrorSymmetric();
-        // Cells from the top row down, outermost first.
-        auto removePair = [&]() {
-            for (int row = m.h - 1; row >= 0; --row)
-                for (int c = 0; c < m.w / 2; ++c)
-                    if (m.At(c, row) && m.At(m.w - 1 - c, row)) {
-                        m.Set(c, row, false), m.Set(m.w - 1 - c, row, false);
-                        return true;
-                    }
-            return false;
-        };
-        auto removeAxis = [&]() {
-            if (m.w % 2 == 0) return false;
-            for (int row = m.h - 1; row >= 0; --row)
-                if (m.At(m.w / 2, row)) {
-                    m.Set(m.w / 2, row, false);
-                    return true;
-                }
-            return false;
-        };
-        auto removeAny = [&]() {
-            for (int row = m.h - 1; row >= 0; --row)
-                for (int c = 0; c < m.w; ++c)
-                    if (m.At(c, row)) {
-                        m.Set(c, row, false);
-                        return;
-                    }
-        };
-        if (sym) {
+        if (m.MirrorSymmetric()) {
             if (r == 2) {
-                removePair();
-            } else if (!removeAxis() && m.Count() > 6) {
+                RemovePair(m);
+            } else if (!RemoveAxis(m) && m.Count() > 6) {
                 // Two pairs are four cells: one more than a multiple of three.
-                if (removePair()) removePair();
+                if (RemovePair(m)) RemovePair(m);
             }
             r = CountCells(floors) % 3;
             continue;  // still short: a lower floor may have an axis cell
         }
-        while (r) removeAny(), --r;
+        while (r && RemoveAny(m)) --r;
     }
     // Every floor tried: give up the symmetry on the top floor.
     while (r && !floors.empty()) {
-        Mask& m = floors.back().mask;
-        for (int row = m.h - 1; row >= 0 && r; --row)
-            for (int c = 0; c < m.w && r; ++c)
-                if (m.At(c, row)) m.Set(c, row, false), --r;
-        if (r) floors.pop_back();
+        if (RemoveAny(floors.back().mask)) --r;
+        DropEmptyTop(floors);
     }
-    while (!floors.empty() && floors.back().mask.Count() == 0) floors.pop_back();
+    DropEmptyTop(floors);
+}
+
+/// Takes `triples` × 3 more cells off the top floors (a pair and an axis cell, or three pairs
+/// for two triples), leaving each floor at least a few cells.
+void RemoveTriples(std::vector<Floor>& floors, int triples) {
+    int cells = 3 * triples;
+    for (int fi = int(floors.size()) - 1; fi >= 1 && cells > 0; --fi) {
+        Mask& m = floors[size_t(fi)].mask;
+        while (cells > 0 && m.Count() > 6) {
+            if (cells >= 2 && RemovePair(m))
+                cells -= 2;
+            else if (RemoveAxis(m) || RemoveAny(m))
+                cells -= 1;
+            else
+                break;
+        }
+    }
 }
 
 /// The board's extent at scale 1 (tile edges, world units) around its centre.
@@ -207,8 +224,6 @@ const char* OverlapName(Overlap o) {
             return "stagger";
         case Overlap::Pyramid:
             return "pyramid";
-        case Overlap::Terrace:
-            return "terrace";
         case Overlap::Column:
             return "column";
         case Overlap::Count:
@@ -239,6 +254,10 @@ std::optional<LevelFile> Build(const Design& design, const Knobs& knobs, std::st
         return std::nullopt;
     }
 
+    if (knobs.trimTriples > 0) {
+        RemoveTriples(best, knobs.trimTriples);
+        if (CountCells(best) % 3) TrimToTriples(best);
+    }
     const Extent e = Measure(best);
     for (float s = FitScale(e); s >= kMinScale - 1e-4f; s -= 0.01f) {
         const float bottom = BoardBottom(s);

@@ -16,7 +16,6 @@ namespace levelgen {
 enum class Overlap {
     Stagger,  ///< one footprint, every other floor a cell narrower: half-cell offsets
     Pyramid,  ///< each floor a cell narrower and lower than the one below (half-cell steps)
-    Terrace,  ///< each floor two cells narrower: whole-cell steps, tiles right above tiles
     Column,   ///< one footprint, every other floor half a cell higher
     Count
 };
@@ -37,6 +36,9 @@ struct Knobs {
     int floors = 3;
     int cells = 30;  ///< aimed at; the result is the nearest the shape allows
     int kinds = 4;
+    /// Triples taken off the top floors of the chosen shape: the finest step (fewer tiles of
+    /// each kind, a little harder).
+    int trimTriples = 0;
 };
 
 /// Builds the level, or nullopt with `why` when no size of the shape fits the knobs and the

@@ -57,10 +57,11 @@ std::optional<LevelFile> ReadLevel(const std::string& path, std::string* error) 
 
 /// How far a measure misses its target (0 inside the band); the helpers' floor weighs double.
 double Miss(const solver::Measure& m, const Target& t) {
+    constexpr double eps = 1e-9;  // rates are counts over deals: 0.45 is 90 of 200
     double miss = 0;
-    if (m.winNoHelpers < t.low) miss += t.low - m.winNoHelpers;
-    if (m.winNoHelpers > t.high) miss += m.winNoHelpers - t.high;
-    if (m.winWithHelpers < t.withHelpers) miss += 2 * (t.withHelpers - m.winWithHelpers);
+    if (m.winNoHelpers < t.low - eps) miss += t.low - m.winNoHelpers;
+    if (m.winNoHelpers > t.high + eps) miss += m.winNoHelpers - t.high;
+    if (m.winWithHelpers < t.withHelpers - eps) miss += 2 * (t.withHelpers - m.winWithHelpers);
     return miss;
 }
 
@@ -86,55 +87,148 @@ Row MeasureOnly(int level, const std::string& assets, int deals, uint64_t seed) 
 
 /// The difficulty search for one generated level: bisects the knob between "too easy" and "too
 /// hard" and keeps the attempt nearest its band; writes the chosen file.
-Row Generate(int level, const std::string& assets, int deals, uint64_t seed, int attempts) {
+Row Generate(int level, const std::string& assets, int deals, uint64_t seed, int attempts,
+             bool verbose) {
     Row row;
     row.level = level;
     row.target = levelgen::TargetFor(level);
     Design design = levelgen::DesignFor(level, seed);
     const uint64_t measureSeed = levelgen::LevelSeed(seed, level, 100);
 
-    std::optional<LevelFile> best;
-    solver::Measure bestM;
-    double bestMiss = 1e9, bestAimGap = 1e9;
-    double easy = -2.0, hard = 2.0, x = 0;  // bracket of the knob
-    for (int a = 0; a < attempts; ++a) {
-        const Knobs k = levelgen::KnobsFor(level, x, seed);
+    // Every layout tried, by its knobs (a knob set is measured once).
+    struct Attempt {
+        Knobs k;
+        LevelFile file;
+        solver::Measure m;
+        double miss = 0, aimGap = 0;
+        bool tooHard = false;
+    };
+    std::vector<Attempt> tried;
+    const Attempt* best = nullptr;
+    // The coarse search stops near the aim; the finer ones anywhere in the band.
+    auto good = [&](const Attempt& t) { return t.miss == 0 && t.aimGap <= 0.05; };
+    auto inBand = [&](const Attempt& t) { return t.miss == 0; };
+    // Measures the knobs (once); false when nothing could be built or the budget is spent.
+    auto attempt = [&](Knobs k, double x) -> const Attempt* {
+        for (const Attempt& t : tried)
+            if (t.k.floors == k.floors && t.k.cells == k.cells && t.k.kinds == k.kinds &&
+                t.k.trimTriples == k.trimTriples)
+                return &t;
+        if (row.attempts >= attempts) return nullptr;
+        ++row.attempts;
         std::string why;
         auto file = levelgen::Build(design, k, &why);
-        if (!file && a == 0) {
+        if (!file && tried.empty()) {
             // This family cannot make the size: fall back to a plain staggered stack.
             design.family = levelgen::Family::Stagger;
             design.overlap = levelgen::Overlap::Stagger;
             file = levelgen::Build(design, k, &why);
         }
-        ++row.attempts;
-        if (!file) {
+        if (!file) return nullptr;
+        // Other knobs may round to a layout already measured.
+        const std::string text = levelgen::LevelJson(*file);
+        for (const Attempt& t : tried)
+            if (levelgen::LevelJson(t.file) == text) return &t;
+        Attempt t;
+        t.k = k;
+        t.m = solver::MeasureLevel(*file, level, deals, measureSeed);
+        t.miss = Miss(t.m, row.target);
+        t.aimGap = std::abs(t.m.winNoHelpers - row.target.aim);
+        t.tooHard =
+            t.m.winNoHelpers < row.target.aim || t.m.winWithHelpers < row.target.withHelpers;
+        t.file = std::move(*file);
+        if (verbose)
+            std::fprintf(
+                stderr,
+                "levelgen: level %d try %d: x %.2f, %d floors %d cells %d kinds %d trim asked, "
+                "%zu floors %d cells made; %.3f without helpers, %.3f with\n",
+                level, row.attempts, x, k.floors, k.cells, k.kinds, k.trimTriples,
+                t.file.floors.size(), t.file.CellCount(), t.m.winNoHelpers, t.m.winWithHelpers);
+        tried.reserve(size_t(attempts));  // keeps `best` valid
+        tried.push_back(std::move(t));
+        const Attempt* added = &tried.back();
+        if (!best || added->miss < best->miss - 1e-9 ||
+            (std::abs(added->miss - best->miss) < 1e-9 && added->aimGap < best->aimGap))
+            best = added;
+        return added;
+    };
+
+    // Coarse: bisect the knob that moves kinds, floors and size together.
+    double easy = -2.0, hard = 2.0, x = 0;
+    for (int i = 0; i < 5 && !(best && good(*best)) && row.attempts < attempts; ++i) {
+        const Attempt* t = attempt(levelgen::KnobsFor(level, x, seed), x);
+        if (!t) {
             x *= 0.5;
             continue;
         }
-        const solver::Measure m = solver::MeasureLevel(*file, level, deals, measureSeed);
-        const double miss = Miss(m, row.target);
-        const double aimGap = std::abs(m.winNoHelpers - row.target.aim);
-        if (miss < bestMiss - 1e-9 || (std::abs(miss - bestMiss) < 1e-9 && aimGap < bestAimGap)) {
-            best = file, bestM = m, bestMiss = miss, bestAimGap = aimGap;
-        }
-        if (miss == 0 && aimGap <= 0.05) break;
-        const bool tooHard =
-            m.winNoHelpers < row.target.aim || m.winWithHelpers < row.target.withHelpers;
-        (tooHard ? hard : easy) = x;
+        (t->tooHard ? hard : easy) = x;
         x = (easy + hard) / 2;
-        if (hard - easy < 0.02) break;
+    }
+    // Fine: a floor more or less is a big step, so keep the floors and size of the nearest
+    // attempt on the easy side and add kinds one at a time (or take them away from the
+    // nearest hard one when nothing was easy).
+    if (best && !inBand(*best)) {
+        const Attempt* anchor = nullptr;
+        for (const Attempt& t : tried)
+            if (!t.tooHard && (!anchor || t.m.winNoHelpers < anchor->m.winNoHelpers)) anchor = &t;
+        const int step = anchor ? 1 : -1;
+        if (!anchor)
+            for (const Attempt& t : tried)
+                if (!anchor || t.m.winNoHelpers > anchor->m.winNoHelpers) anchor = &t;
+        Knobs k = anchor->k;
+        while (!inBand(*best) && row.attempts < attempts) {
+            k.kinds += step;
+            if (k.kinds < 4 || k.kinds > 20) break;
+            const Attempt* t = attempt(k, 0);
+            if (!t || t->tooHard != (step < 0)) break;  // crossed over the aim
+        }
+    }
+    // Finer still: a kind more or less can also be too much. At the same kinds a board with
+    // fewer cells is harder (fewer triples of each kind to find), so shrink the nearest easy
+    // layout or grow the nearest hard one by a column or two.
+    for (double step : {0.08, 0.16, 0.25}) {
+        if (!best || inBand(*best) || row.attempts >= attempts) break;
+        const Attempt *e = nullptr, *h = nullptr;
+        for (const Attempt& t : tried) {
+            if (!t.tooHard && (!e || t.m.winNoHelpers < e->m.winNoHelpers)) e = &t;
+            if (t.tooHard && (!h || t.m.winNoHelpers > h->m.winNoHelpers)) h = &t;
+        }
+        for (const Attempt* side : {e, h}) {
+            if (!side || inBand(*best)) continue;
+            Knobs k = side->k;
+            const double scale = side == e ? 1 - step : 1 + step;
+            k.cells = std::clamp(int(std::lround(k.cells * scale)), 24, 300);
+            attempt(k, 0);
+        }
+    }
+    // Finest: take a few triples off the top of the nearest layouts on either side. Which way
+    // that moves the rate depends on the layout (fewer tiles of a kind, but more of the lower
+    // floors in view), so both sides are tried.
+    for (int trim : {1, 2, 3, 5}) {
+        if (!best || inBand(*best) || row.attempts >= attempts) break;
+        const Attempt *e = nullptr, *h = nullptr;
+        for (const Attempt& t : tried) {
+            if (t.k.trimTriples != 0) continue;
+            if (!t.tooHard && (!e || t.m.winNoHelpers < e->m.winNoHelpers)) e = &t;
+            if (t.tooHard && (!h || t.m.winNoHelpers > h->m.winNoHelpers)) h = &t;
+        }
+        for (const Attempt* side : {e, h}) {
+            if (!side || inBand(*best)) continue;
+            Knobs k = side->k;
+            k.trimTriples = trim;
+            attempt(k, 0);
+        }
     }
     if (!best) {
         row.error = "no layout could be built";
         return row;
     }
-    Fill(row, *best);
-    row.m = bestM;
+    Fill(row, best->file);
+    row.m = best->m;
     row.look = std::string(levelgen::FamilyName(design.family)) + "/" +
                levelgen::OverlapName(design.overlap);
     std::ofstream out(LevelPath(assets, level));
-    out << levelgen::LevelJson(*best);
+    out << levelgen::LevelJson(best->file);
     if (!out) {
         row.error = "cannot write " + LevelPath(assets, level);
         return row;
@@ -152,10 +246,10 @@ bool InBand(const Row& r) {
 int main(int argc, char** argv) {
     CLI::App app{"Writes the generated level files and measures every level's difficulty."};
     std::string assets = "assets", csv;
-    int first = 1, last = levelgen::kLevelCount, deals = 200, attempts = 8;
+    int first = 1, last = levelgen::kLevelCount, deals = 200, attempts = 16;
     uint64_t seed = 1;
     unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    bool measureOnly = false;
+    bool measureOnly = false, verbose = false;
     app.add_option("--assets", assets, "the assets folder holding NewLevel/")
         ->check(CLI::ExistingDirectory);
     app.add_option("--csv", csv, "where to write the measured curve");
@@ -166,6 +260,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "seed of every choice");
     app.add_option("--threads", threads, "worker threads")->check(CLI::Range(1u, 256u));
     app.add_flag("--measure-only", measureOnly, "measure the files as they are, write none");
+    app.add_flag("--verbose", verbose, "a line for every layout tried");
     CLI11_PARSE(app, argc, argv);
     if (last < first) {
         std::fprintf(stderr, "levelgen: --last %d is before --first %d\n", last, first);
@@ -185,7 +280,7 @@ int main(int argc, char** argv) {
         for (int level; (level = next.fetch_add(1)) <= last;) {
             Row row = measureOnly || level <= levelgen::kLastShippedLevel
                           ? MeasureOnly(level, assets, deals, seed)
-                          : Generate(level, assets, deals, seed, attempts);
+                          : Generate(level, assets, deals, seed, attempts, verbose);
             const int n = done.fetch_add(1) + 1;
             {
                 std::lock_guard<std::mutex> lock(printMutex);
