@@ -2,7 +2,9 @@
 // its ticks, the prize, and the closing.
 #include "meta/spin_popup.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "ads/admob_manager.h"
@@ -16,6 +18,7 @@
 #include "flow/game_play_manager.h"
 #include "flow/sound_manager.h"
 #include "meta/notification_popup.h"
+#include "meta/spin_countdown.h"
 #include "meta/spin_item.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
@@ -283,8 +286,24 @@ void SpinPopup::HidePopup_Finished() {
 }
 
 void SpinPopup::RefreshWatchAds() {
-    if (TBUIButton* b = btnWatchAds.get())
-        b->SetInteractable(!isWatchAdsWaiting && Config::CheckSpinAvaiable());
+    const bool due = Config::CheckSpinAvaiable();
+    if (TBUIButton* b = btnWatchAds.get()) b->SetInteractable(!isWatchAdsWaiting && due);
+    CountDownTimeGroup* cd = countDownFreeSpin.get();
+    if (!cd) return;
+    cd->gameObject()->SetActive(!due);
+    if (due) return;
+    if (!countDownBound_) {
+        eng::Ref<SpinPopup> self = this;
+        cd->InitCallBack([self](Config::COUNTDOWN_TIME_TYPE) {
+            if (self) self->RefreshWatchAds();
+        });
+        countDownBound_ = true;
+    }
+    // Free again once a day has passed since the last free spin (the availability test is
+    // strict: at exactly a day the count goes on for one more second).
+    const int64_t left = Config::GetSpinLastTime() + Config::TIME_SPIN - Config::GetTimeStamp();
+    cd->InitCountDownTimeGroup(float(std::max<int64_t>(left, 1)));
+    cd->StartCountDownTime();
 }
 
 void SpinPopup::SetLock(bool on) {

@@ -18,6 +18,7 @@ class Transform;
 }  // namespace eng
 class TBUIButton;
 class TBUIView;
+class CountDownTimeGroup;
 
 class SpinPopup : public eng::Component {
   public:
@@ -48,6 +49,8 @@ class SpinPopup : public eng::Component {
     eng::Ref<eng::GameObject> spinObj;
     /// Sector label templates, one per reward kind.
     eng::Template itemCoin, itemUndo, itemSuggest, itemShuffle;
+    /// The time to the next free spin, shown while the day's free spin is used.
+    eng::Ref<CountDownTimeGroup> countDownFreeSpin;
     /// The sector anchors on the wheel, sector 0 first; each carries a TBUIView.
     std::vector<eng::Ref<eng::Transform>> listItemsPos;
 
@@ -105,4 +108,5 @@ class SpinPopup : public eng::Component {
     void Spin_Finished();
     eng::Sequence entrance_;
     eng::Tween spinTween_;
+    bool countDownBound_ = false;
 };

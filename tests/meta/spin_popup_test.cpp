@@ -12,6 +12,7 @@
 #include "meta/result_popup_fixture.h"
 #include "meta/reward_popup.h"
 #include "meta/shop_popup2.h"
+#include "meta/spin_countdown.h"
 #include "meta/spin_item.h"
 #include "meta/spin_popup.h"
 #include "tamber/random_extension.h"
@@ -231,6 +232,7 @@ TEST_F(SpinPopupTest, OneTickForEachSectorBoundaryTheWheelCrossesInAFrame) {
 TEST_F(SpinPopupTest, FreeVideoSpinUsesTheDaysSpinAndTheButtonCountsDown) {
     SpinPopup* spin = Open(0);
     EXPECT_TRUE(spin->btnWatchAds->Interactable());
+    EXPECT_FALSE(Shown(spin->countDownFreeSpin));
     Press(spin->btnWatchAds);  // channel NONE: the video completes inside the request
     EXPECT_TRUE(spin->isSpin);
     EXPECT_EQ(Config::currCoin, 0);
@@ -239,6 +241,10 @@ TEST_F(SpinPopupTest, FreeVideoSpinUsesTheDaysSpinAndTheButtonCountsDown) {
     FinishSpin(spin);
     EXPECT_FALSE(spin->btnWatchAds->Interactable()) << "one free spin a day";
     EXPECT_FALSE(spin->isWatchAdsWaiting);
+    // The wheel says when the next one comes: a day after this one.
+    ASSERT_TRUE(Shown(spin->countDownFreeSpin));
+    const std::string left = spin->countDownFreeSpin->timeTxt->text;
+    EXPECT_TRUE(left == "24:00:00" || left.rfind("23:59:5", 0) == 0) << left;
     eng::GameObject* countdown = GamePlayManager::instance->btnWatchVideo->transform()
                                      ->Find("countDownTimeGroup")
                                      ->gameObject();
