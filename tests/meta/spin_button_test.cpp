@@ -1,6 +1,7 @@
 // The play screen's wheel button and its countdown: the time to the next free spin as
 // hh:mm:ss, the wobble once a spin is due, and the countdown label on its own.
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
@@ -114,6 +115,32 @@ TEST_F(SpinButtonTest, CountdownTextAndFill) {
     EXPECT_FLOAT_EQ(fill->fillAmount(), 0);
     EXPECT_FALSE(cd->isStartCountTime);
     EXPECT_EQ(ends, 1) << "END once";
+}
+
+TEST_F(SpinButtonTest, DecorativeCountdownLoopsFromItsStartOnRealTime) {
+    StartLevel(6);
+    eng::Text* label =
+        game_ui::CreateText("fakeTime", Button()->transform(), game_ui::Stretched(), "", 30);
+    label->gameObject()->SetActive(false);
+    auto* fake = label->gameObject()->AddComponent<CountDownTimeGroupFake>();
+    fake->txtTime = label;
+    struct Case {
+        int start;
+        bool wraps;  // the app has run longer than the start: the start is shown
+    } cases[] = {{171600, false}, {1, true}};
+    for (const Case& c : cases) {
+        fake->TIME_START = c.start;
+        label->gameObject()->SetActive(true);
+        const int left = int(std::floor(float(c.start) - eng::Time::realtimeSinceStartup()));
+        EXPECT_EQ(label->text, Config::FormatTime(c.wraps ? c.start : left)) << c.start;
+        Step(1.0);
+        const int later = int(std::floor(float(c.start) - eng::Time::realtimeSinceStartup()));
+        EXPECT_EQ(label->text, Config::FormatTime(c.wraps ? c.start : later)) << c.start;
+        if (!c.wraps) {
+            EXPECT_NE(later, left);
+        }
+        label->gameObject()->SetActive(false);
+    }
 }
 
 }  // namespace

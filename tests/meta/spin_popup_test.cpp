@@ -204,6 +204,33 @@ TEST_F(SpinPopupTest, TheHeavyLastWeightStopsTheWheelOnSectorZero) {
     EXPECT_EQ(LogExact(eng::LogLevel::Log, "indexResult0"), 1);
 }
 
+TEST_F(SpinPopupTest, APrizeCollectedTwiceLeavesTheWheelsAmountAsItWas) {
+    SpinPopup* spin = Open(1000);
+    // A wheel of two shuffles in every sector.
+    spin->listDatas.assign(8, ConfigItemShopData{Config::SHOPITEM::SHUFFLE, 2, 0});
+    spin->TouchClose();
+    ASSERT_TRUE(StepUntil([&] { return !Shown(spin->gameObject()); }, 2));
+    Press(GamePlayManager::instance->btnWatchVideo);
+    ASSERT_TRUE(WaitUntilIn(spin->btnClose, 3));
+
+    const int before = Count(Config::ITEMHELP_TYPE::SHUFFLE);
+    Press(spin->btnCoin);
+    FinishSpin(spin);
+    RewardPopup* reward = RewardPopup::instance.get();
+    ASSERT_NE(reward, nullptr);
+    Step(1.2);
+    reward->TouchWatchAds();  // channel NONE: the video completes inside the request
+    Step(1.0);
+    EXPECT_EQ(Count(Config::ITEMHELP_TYPE::SHUFFLE), before + 4);
+    EXPECT_EQ(Config::gameState, Config::GAME_STATE::PLAYING) << "the reward popup hands back";
+    EXPECT_TRUE(Shown(spin->gameObject())) << "the wheel stays for another spin";
+    for (const auto& d : spin->listSpinDatas) EXPECT_EQ(d.countItem, 2);
+    for (const auto& anchor : spin->listItemsPos)
+        EXPECT_EQ(
+            anchor->children().back()->gameObject()->GetComponent<SpinItem>()->txtCountItem->text,
+            "+2");
+}
+
 TEST_F(SpinPopupTest, OneTickForEachSectorBoundaryTheWheelCrossesInAFrame) {
     SpinPopup* spin = Open(1000);
     Played("spin");
