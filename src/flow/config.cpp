@@ -253,9 +253,10 @@ int Config::LevelStar(int level) {
 }
 
 int Config::GetCountStars() {
-    int total = 0;
+    // Summed wide and held to int's range: a damaged record may hold any int per level.
+    int64_t total = 0;
     for (auto& entry : currDic_LevelStars) total += entry.second;
-    return total;
+    return int(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
 
 // ---- Clock ---------------------------------------------------------------------------------

@@ -302,6 +302,20 @@ TEST_F(ConfigTest, AnUnreadableStarRecordReadsAsNoStars) {
     EXPECT_EQ(Config::LevelStar(3), 2);
 }
 
+TEST_F(ConfigTest, StarCountsBeyondIntFromADamagedRecordAddUpWithoutOverflow) {
+    struct Case {
+        const char* text;
+        int total;
+    } cases[] = {{R"(["1_2147483647","2_2147483647"])", INT32_MAX},
+                 {R"(["1_-2147483648","2_-1"])", INT32_MIN},
+                 {R"(["1_2147483647","2_-2147483648","3_3"])", 2}};
+    for (const Case& c : cases) {
+        Prefs::SetString("levelStar", c.text);
+        Config::GetLevelStar();
+        EXPECT_EQ(Config::GetCountStars(), c.total) << c.text;
+    }
+}
+
 // ---- Piggy bank and chest -------------------------------------------------------------------
 
 TEST_F(ConfigTest, PiggyBankStopsOneStepAboveItsLimit) {
