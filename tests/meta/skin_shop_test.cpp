@@ -3,8 +3,11 @@
 // in use on the backgrounds and on the tiles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/core/time.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -78,6 +81,33 @@ TEST_F(SkinShop, OpensFromTheMenuWithEveryCardInItsState) {
         EXPECT_EQ(Card(id)->btn->sprite, Card(id)->btnType[2]);
         EXPECT_TRUE(Card(id)->btn->GetComponent<eng::Button>()->interactable());
     }
+}
+
+TEST_F(SkinShop, EntersLockedThenPanelThenCloseButton) {
+    eng::Prefs::SetInt("coin", 100);
+    BootToMenuShown();
+    Shop2* shop = FindInScene("Shop2")->GetComponent<Shop2>();
+    ASSERT_NE(shop, nullptr);
+    SoundManager::TakePlayedNames();
+    runner.Tap(eng::EventSystem::ScreenCenter(FindInScene("btnSkin")));
+    ASSERT_TRUE(StepUntil([&] { return shop->gameObject()->activeSelf(); }, 1));
+    EXPECT_TRUE(shop->lockGroup->activeSelf());
+    const std::vector<std::string> sounds = SoundManager::TakePlayedNames();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sfx_popup"), 1);
+    // Seconds of game time from the opening to the panel, the close button and the unlock.
+    double panel = -1, close = -1, unlocked = -1;
+    const double t0 = eng::Time::timeAsDouble();
+    for (int i = 0; i < 90; ++i) {
+        const double t = eng::Time::timeAsDouble() - t0;
+        if (panel < 0 && shop->popup->gameObject()->activeSelf()) panel = t;
+        if (close < 0 && shop->btnClose->activeSelf()) close = t;
+        if (unlocked < 0 && !shop->lockGroup->activeSelf()) unlocked = t;
+        runner.Frames(1);
+    }
+    EXPECT_NEAR(panel, Shop2::kShowStepSeconds, 1.5 / 60);
+    EXPECT_NEAR(close, 2 * Shop2::kShowStepSeconds, 1.5 / 60);
+    EXPECT_GT(unlocked, panel) << "the lock stays until the panel has shown";
+    EXPECT_TRUE(shop->popup->IsVisible());
 }
 
 TEST_F(SkinShop, HoldingThePriceUnlocksAndUsesTheSkinWithoutTakingCoins) {
