@@ -161,7 +161,7 @@ std::optional<LevelFile> ParseLevelText(std::string_view text, std::string_view 
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond a double (1e400)
         if (error) *error = std::string(source) + ": does not parse as JSON (" + e.what() + ")";
         return std::nullopt;
     }

@@ -34,6 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, LevelFileRefused,
     ::testing::Values(
         RefusedCase{"NotJson", "{\"kinds\": [1, 2", "does not parse"},
+        RefusedCase{"NumberBeyondDouble",
+                    R"({"kinds":[1],"floors":[{"offset":[1e400,0],"rows":["###"]}]})",
+                    "does not parse"},
         RefusedCase{"KindZero", R"({"kinds":[0,2],"floors":[{"rows":["###"]}]})", "outside 1..20"},
         RefusedCase{"Kind21", R"({"kinds":[3,21],"floors":[{"rows":["###"]}]})", "outside 1..20"},
         RefusedCase{"NoFloors", R"({"kinds":[1],"floors":[]})", "no floors"},
