@@ -1,9 +1,9 @@
 # Two commands for a fresh Debian machine:
-#   make play   installs what is missing, builds and starts the game (a headless demo without a display)
+#   make play   installs what is missing, builds and starts the game (without a display: the autoplay bot plays levels 1-5 headless)
 #   make test   installs what is missing, builds and runs every test
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test deps build build-release asan bench fuzz format clean
+.PHONY: play test deps build build-release asan bench fuzz format clean web serve-web
 
 deps:
 	bash scripts/install-deps.sh
@@ -32,6 +32,14 @@ fuzz: deps
 
 bench: build-release
 	build/release/engine_bench
+
+# The browser version: toolchain, libraries (once, under build/web-deps) and build/web/.
+web:
+	bash scripts/web/build.sh
+
+# Serves build/web/ on 127.0.0.1 and prints the address (PORT=8080 by default).
+serve-web:
+	bash scripts/web/serve.sh $(PORT)
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i

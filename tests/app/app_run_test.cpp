@@ -44,6 +44,20 @@ TEST(AppRun, HeadlessDemoRunsEveryStepAndKeepsItsDataFolder) {
     EXPECT_TRUE(fs::exists(data / "prefs.sqlite"));
 }
 
+// The game's own demo: a fresh install whose first level a small bot plays through the menu.
+TEST(AppRun, GameDemoPlaysTheFirstLevelToAWin) {
+    app::Options o;
+    o.headless = true;
+    o.demo = true;
+    o.seed = 5;
+    std::ostringstream out, err;
+    ASSERT_EQ(app::Run(o, FRUITSTACK_SOURCE_ASSETS "/../build/fruitstack", out, err), 0)
+        << err.str() << out.str();
+    const std::string text = out.str();
+    for (const char* line : {"menu is up; pressing Play", "level 1 is in play", "level won"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
 TEST(AppRun, FindsAssetsBesideOrAboveTheExecutable) {
     fs::path root = TempDir("assets");
     fs::create_directories(root / "assets");

@@ -35,6 +35,9 @@ int RunGameDemo(const Options& options, const std::string& executablePath, std::
         };
         say("launch: first scene, then \"LoadScene\"");
         run({{"command", "until"}, {"scene", "Menu"}});
+        // The menu's buttons come in one after another: Play takes presses once it is in.
+        run({{"command", "until"}, {"active", "btnPlay"}});
+        run({{"command", "wait"}, {"seconds", 1.5}});
         say("menu is up; pressing Play");
         run({{"command", "press"}, {"button", "btnPlay"}});
         if (!run({{"command", "until"}, {"gameState", "PLAYING"}})["ok"].get<bool>()) {
