@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "flow/config.h"
@@ -77,6 +78,8 @@ SpinPopup* CreateSpinPopup(eng::Transform* parent) {
             "itemPos" + std::to_string(i), wheel->transform(),
             At(kCenter, {kLabelRadius * std::sin(a), kLabelRadius * std::cos(a)}, kLabelSize));
         anchor->transform()->SetLocalEulerZ(-float(i) * SpinPopup::kSectorDegrees);
+        // Its pop fades the label in as well.
+        anchor->AddComponent<eng::CanvasGroup>();
         game_ui::AddPopView(anchor);
         spin->listItemsPos.push_back(anchor->transform());
     }
