@@ -3,8 +3,9 @@
 // (Requests, the SDK's results and banner switching live in qvr_velk_ad_manager_requests.cpp.)
 #include "ads/qvr_velk_ad_manager.h"
 
-#include <charconv>
-#include <system_error>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "ads/qvr_bridge.h"
 #include "ads/qvr_editor_tools.h"
@@ -310,9 +311,19 @@ void QVRVelkAdManager::ShowLog(float value) {
 }
 
 std::string QVRVelkAdManager::NumberText(float value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);  // shortest form: 1 → "1"
-    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+    // The shortest form that reads back as the same float: 1 → "1", 0.1 → "0.1". (Not
+    // std::to_chars: some standard libraries the game builds with have none for floats.)
+    if (!std::isfinite(value)) return "?";
+    char buf[48];
+    if (value == std::trunc(value) && std::fabs(value) < 1e9f) {
+        std::snprintf(buf, sizeof buf, "%.0f", double(value));
+        return buf;
+    }
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(value));
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    return buf;
 }
 
 }  // namespace QVRAdManager

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Builds the browser build's libraries from Debian's source packages as static WebAssembly
+# libraries under build/web-deps/prefix. Each library is built once: its stamp in the prefix
+# marks it done, and a library whose stamp is missing is rebuilt from a fresh copy.
+# Usage: scripts/web/build-deps.sh [DEPS_DIR]   (default build/web-deps)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+deps="${1:-$root/build/web-deps}"
+mkdir -p "$deps"
+deps="$(cd "$deps" && pwd)"
+src="$deps/src"
+work="$deps/build"
+prefix="$deps/prefix"
+jobs="${WEB_JOBS:-6}"
+[ "$jobs" -gt 6 ] && jobs=6  # the machine is shared: no more than six compilers at once
+mkdir -p "$src" "$work" "$prefix/lib/pkgconfig" "$prefix/include"
+
+export NODE_PATH=/usr/share/nodejs
+export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
+unset PKG_CONFIG_PATH
+
+log() { echo "web-deps: $*"; }
+
+# Debian's source packages come from a deb-src twin of the binary sources.
+ensure_deb_src() {
+  if grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ /etc/apt/sources.list 2>/dev/null; then
+    return
+  fi
+  local SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  log "adding the Debian source archives to apt"
+  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+    $SUDO tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+  $SUDO apt-get update -qq
+}
+
+# fetch NAME: unpacks the bookworm release's source of NAME into $src/NAME (once).
+fetch() {
+  local name="$1"
+  if [ -d "$src/$name" ]; then return; fi
+  ensure_deb_src
+  local dl="$src/.download-$name"
+  rm -rf "$dl" && mkdir -p "$dl"
+  log "downloading the source of $name"
+  (cd "$dl" && apt-get source --download-only -qq "$name/bookworm" >/dev/null)
+  local dsc
+  dsc="$(ls "$dl"/*.dsc | head -n 1)"
+  (cd "$dl" && dpkg-source --no-check -x "$dsc" unpacked >/dev/null)
+  mv "$dl/unpacked" "$src/$name"
+  rm -rf "$dl"
+}
+
+done_already() { [ -f "$prefix/.built-$1" ]; }
+mark_done() { touch "$prefix/.built-$1"; }
+
+# cmake_lib NAME [CMAKE ARGS...]: configures, builds and installs one CMake project.
+cmake_lib() {
+  local name="$1"
+  shift
+  done_already "$name" && return
+  fetch "$name"
+  log "building $name"
+  rm -rf "$work/$name"
+  emcmake cmake -S "$src/$name" -B "$work/$name" -G Ninja -Wno-dev \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >"$work/$name.configure.log" 2>&1 ||
+    { tail -n 40 "$work/$name.configure.log"; return 1; }
+  cmake --build "$work/$name" -j "$jobs" >"$work/$name.build.log" 2>&1 ||
+    { tail -n 40 "$work/$name.build.log"; return 1; }
+  cmake --install "$work/$name" >"$work/$name.install.log" 2>&1 ||
+    { tail -n 40 "$work/$name.install.log"; return 1; }
+  mark_done "$name"
+}
+
+# write_pc NAME DESCRIPTION LIB REQUIRES: a pkg-config file for a static library.
+write_pc() {
+  cat >"$prefix/lib/pkgconfig/$1.pc" <<PC
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: $1
+Description: $2
+Version: 2
+Requires: $4
+Libs: -L\${libdir} -l$3
+Cflags: -I\${includedir}/SDL2
+PC
+}
+
+cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+
+cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+
+cmake_lib libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
+  -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF \
+  -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_PNG=ON \
+  -DSDL2IMAGE_JPG=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+write_pc SDL2_image "image loading for SDL2" SDL2_image sdl2
+
+cmake_lib libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+  -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+write_pc SDL2_ttf "TrueType fonts for SDL2" SDL2_ttf "sdl2 freetype2"
+
+cmake_lib libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+  -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVPACK=OFF \
+  -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+write_pc SDL2_mixer "audio mixing for SDL2" SDL2_mixer sdl2
+
+cmake_lib nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON
+cmake_lib cli11 -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF -DCLI11_BUILD_DOCS=OFF
+
+# SQLite: the amalgamation is generated with the host's tools, then compiled for the browser.
+if ! done_already sqlite3; then
+  fetch sqlite3
+  log "building sqlite3"
+  rm -rf "$work/sqlite3" && mkdir -p "$work/sqlite3"
+  (cd "$work/sqlite3" && "$src/sqlite3/configure" --disable-tcl >configure.log 2>&1 &&
+    make sqlite3.c >amalgamation.log 2>&1) ||
+    { tail -n 40 "$work/sqlite3/"*.log; exit 1; }
+  (cd "$work/sqlite3" &&
+    emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c sqlite3.c -o sqlite3.o &&
+    emar rcs libsqlite3.a sqlite3.o)
+  cp "$work/sqlite3/libsqlite3.a" "$prefix/lib/"
+  cp "$work/sqlite3/sqlite3.h" "$work/sqlite3/sqlite3ext.h" "$prefix/include/" 2>/dev/null ||
+    cp "$work/sqlite3/sqlite3.h" "$prefix/include/"
+  mark_done sqlite3
+fi
+
+log "all libraries are in $prefix"

@@ -1,0 +1,38 @@
+# The browser build's additions to the project, read right after project() (the "web" preset
+# sets CMAKE_PROJECT_INCLUDE to this file). The targets themselves are those of the desktop
+# build; at the end of the configuration the game executable gets the browser's entry point and
+# link options.
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "scripts/web/web.cmake is for the emscripten toolchain (cmake --preset web)")
+endif()
+
+set(FRUITSTACK_WEB_DIR "${CMAKE_CURRENT_LIST_DIR}")
+set(FRUITSTACK_WEB_PAGE_DIR "${CMAKE_SOURCE_DIR}/web")
+
+# The web libraries' standard library: coroutines under <experimental/>, exceptions off by
+# default, and symmetric transfer between coroutines needs WebAssembly tail calls.
+add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+# clang reports constants that no code reads yet, which the desktop compiler lets pass; in this
+# build they stay warnings.
+add_compile_options(-Wno-error=unused-const-variable)
+include_directories(SYSTEM "${FRUITSTACK_WEB_DIR}/include")
+
+function(fruitstack_web_finish)
+  set_property(TARGET fruitstack PROPERTY SOURCES "${CMAKE_SOURCE_DIR}/src/app/web_main.cpp")
+  set_target_properties(fruitstack PROPERTIES SUFFIX ".js")
+  # SDL's audio code calls two runtime helpers that this emscripten includes only for its own
+  # SDL port; they are named in a file because a "$" in a quoted argument gets mangled.
+  set(_funcs "${CMAKE_BINARY_DIR}/web_library_funcs.json")
+  file(WRITE "${_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+  target_link_options(fruitstack PRIVATE
+    -fexceptions -mtail-call
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_funcs}"
+    "-sEXPORTED_FUNCTIONS=_main,_fruitstack_back,_fruitstack_query,_fruitstack_frame_times"
+    "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap"
+    --pre-js "${FRUITSTACK_WEB_PAGE_DIR}/pre.js"
+    --preload-file "${CMAKE_SOURCE_DIR}/assets@/assets")
+  set_property(TARGET fruitstack APPEND PROPERTY LINK_DEPENDS "${FRUITSTACK_WEB_PAGE_DIR}/pre.js")
+endfunction()
+cmake_language(DEFER CALL fruitstack_web_finish)

@@ -1,0 +1,271 @@
+// The browser version in a real headless Chromium, driven over the DevTools protocol: the page
+// loads from a local server, the menu comes, Play is pressed, tiles are tapped until a triple
+// clears, the page is reloaded and the progress is still there. Fails on a JavaScript error or
+// a blank canvas; screenshots of each step go to --out.
+//
+// node --experimental-websocket web/test/browser_test.mjs --url URL --devtools PORT --out DIR
+//      [--assets DIR] [--measure]
+import fs from 'node:fs';
+import path from 'node:path';
+import { decodePng } from './png.mjs';
+
+const args = {};
+for (let i = 2; i < process.argv.length; i++) {
+  const a = process.argv[i];
+  if (!a.startsWith('--')) continue;
+  const next = process.argv[i + 1];
+  if (next === undefined || next.startsWith('--')) args[a.slice(2)] = true;
+  else args[a.slice(2)] = process.argv[++i];
+}
+const url = args.url, out = args.out || 'build/web-test';
+fs.mkdirSync(out, { recursive: true });
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const problems = [];
+const figures = {};
+
+// --- the DevTools connection ------------------------------------------------------------------
+async function openPage() {
+  const base = `http://127.0.0.1:${args.devtools}`;
+  let target;
+  for (let i = 0; i < 100 && !target; i++) {
+    try {
+      const r = await fetch(`${base}/json/new?about:blank`, { method: 'PUT' });
+      if (r.ok) target = await r.json();
+    } catch (e) { /* Chromium is still starting */ }
+    if (!target) await sleep(100);
+  }
+  if (!target) throw new Error('Chromium did not open its DevTools port');
+  const ws = new WebSocket(target.webSocketDebuggerUrl);
+  await new Promise((ok, fail) => { ws.onopen = ok; ws.onerror = () => fail(new Error('no DevTools socket')); });
+  let nextId = 1;
+  const waiting = new Map(), listeners = [];
+  ws.onmessage = (m) => {
+    const msg = JSON.parse(m.data);
+    if (msg.id && waiting.has(msg.id)) {
+      const { ok, fail } = waiting.get(msg.id);
+      waiting.delete(msg.id);
+      if (msg.error) fail(new Error(msg.error.message)); else ok(msg.result);
+    } else if (msg.method) {
+      for (const l of listeners) l(msg.method, msg.params);
+    }
+  };
+  const send = (method, params = {}) => new Promise((ok, fail) => {
+    const id = nextId++;
+    waiting.set(id, { ok, fail });
+    ws.send(JSON.stringify({ id, method, params }));
+  });
+  return { send, on: (f) => listeners.push(f), close: () => ws.close() };
+}
+
+const page = await openPage();
+page.on((method, p) => {
+  if (method === 'Runtime.exceptionThrown') {
+    const d = p.exceptionDetails;
+    problems.push('JavaScript exception: ' + ((d.exception && d.exception.description) || d.text));
+  } else if (method === 'Runtime.consoleAPICalled' && p.type === 'error') {
+    problems.push('console.error: ' + p.args.map((a) => a.value ?? a.description).join(' '));
+  } else if (method === 'Log.entryAdded' && p.entry.level === 'error') {
+    problems.push('browser error: ' + p.entry.text + (p.entry.url ? ' (' + p.entry.url + ')' : ''));
+  }
+});
+await page.send('Runtime.enable');
+await page.send('Log.enable');
+await page.send('Page.enable');
+await page.send('Emulation.setDeviceMetricsOverride',
+  { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
+
+async function evaluate(expression) {
+  const r = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+  if (r.exceptionDetails) throw new Error('in the page: ' + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
+  return r.result.value;
+}
+const query = (command) =>
+  evaluate(`window.Module && Module.calledRun ? Module.fruitstackQuery(${JSON.stringify(command)}) : null`);
+
+function fail(message) {
+  throw new Error(message);
+}
+
+async function until(what, test, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    if (problems.length) fail(problems.join('\n'));
+    const v = await test();
+    if (v) return v;
+    if (Date.now() > end) fail('timed out waiting for ' + what);
+    await sleep(50);
+  }
+}
+
+let shotCount = 0;
+async function screenshot(name) {
+  const r = await page.send('Page.captureScreenshot', { format: 'png' });
+  const buf = Buffer.from(r.data, 'base64');
+  const file = path.join(out, `${String(++shotCount).padStart(2, '0')}-${name}.png`);
+  fs.writeFileSync(file, buf);
+  return { file, png: decodePng(buf) };
+}
+
+// The canvas area of a screenshot must show a picture: many colours, not one flat fill.
+async function expectPicture(name) {
+  const shot = await screenshot(name);
+  const rect = await evaluate(`(() => { const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height }; })()`);
+  const { width, pixels } = shot.png;
+  const colours = new Set();
+  let lit = 0, total = 0;
+  for (let y = Math.floor(rect.y); y < rect.y + rect.h; y += 3) {
+    for (let x = Math.floor(rect.x); x < rect.x + rect.w; x += 3) {
+      const o = (y * width + x) * 4;
+      const r = pixels[o], g = pixels[o + 1], b = pixels[o + 2];
+      colours.add((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+      if (r + g + b > 30) lit++;
+      total++;
+    }
+  }
+  if (rect.w < 10 || colours.size < 16 || lit < total / 10)
+    fail(`the canvas looks blank in ${shot.file} (${colours.size} colours, ${lit}/${total} lit)`);
+  return shot;
+}
+
+// A click at a point of the game's screen (drawing pixels, origin top-left), as a player's:
+// the pointer moves there first, then presses and releases.
+async function click(point) {
+  const r = await evaluate(`(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();
+    return { x: r.left, y: r.top, sx: r.width / c.width, sy: r.height / c.height }; })()`);
+  const x = r.x + point.x * r.sx, y = r.y + point.y * r.sy;
+  await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+  await sleep(40);
+  await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', clickCount: 1 });
+  await sleep(40);
+  await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', clickCount: 1 });
+}
+
+async function pressButton(name) {
+  const f = await until(`the button ${name}`, async () => {
+    const r = await query({ command: 'find', name });
+    return r && r.found && r.activeInHierarchy && r.interactable !== false ? r : null;
+  });
+  await click(f);
+}
+
+async function load() {
+  const t0 = Date.now();
+  await page.send('Page.navigate', { url });
+  const firstFrame = await until('the first frame', () =>
+    evaluate('window.Module && Module.fruitstackFirstFrameMs'), 20000);
+  figures.loadingScreenMs = Math.round(firstFrame);
+  await until('the menu', async () => (await query({ command: 'state' }))?.scene === 'Menu', 30000);
+  return Date.now() - t0;
+}
+
+const state = () => query({ command: 'state' });
+
+// One tile to tap: a free one of a kind already in the tray, else of the kind with the most
+// free tiles. Guided tiles (the first level's hand guide) come first when there are any.
+function pickTile(s, refused) {
+  const free = s.board.tiles.filter((t) => t.touchable && t.state === 'FLOOR' && !refused.has(t.name));
+  if (!free.length) return null;
+  const inTray = {};
+  for (const t of s.board.tray) inTray[t.kind] = (inTray[t.kind] || 0) + 1;
+  const freeOf = {};
+  for (const t of free) freeOf[t.kind] = (freeOf[t.kind] || 0) + 1;
+  const score = (t) => (inTray[t.kind] || 0) * 10 + freeOf[t.kind];
+  return free.sort((a, b) => score(b) - score(a))[0];
+}
+
+try {
+  // --- first visit: a fresh player ---------------------------------------------------------
+  await load();
+  const menu = await expectPicture('menu');
+  if (args.shots) fs.copyFileSync(menu.file, path.join(args.shots, 'web-menu.png'));
+  const before = await state();
+  await pressButton('btnPlay');
+  await until('play', async () => {
+    const s = await state();
+    return s && s.scene === 'Play' && s.gameState === 'PLAYING' && s.board && s.board.tiles.length;
+  });
+  await sleep(1500);  // the board's entry
+  const start = await state();
+  const tilesAtStart = start.board.tiles.length;
+
+  // Tap until a triple clears: three tiles leave the board and none of them stays in the tray.
+  let cleared = false;
+  const refused = new Set();
+  for (let taps = 0; taps < 40 && !cleared; taps++) {
+    const s = await state();
+    const tile = pickTile(s, refused);
+    if (!tile) fail('no free tile to tap');
+    const f = await query({ command: 'find', name: tile.name });
+    if (!f.found) fail('tile ' + tile.name + ' is not found');
+    await click(f);
+    const moved = await (async () => {
+      for (let i = 0; i < 40; i++) {
+        await sleep(50);
+        const n = await state();
+        if (!n.board.tiles.some((t) => t.name === tile.name && t.state === 'FLOOR')) return n;
+      }
+      return null;
+    })();
+    if (!moved) { refused.add(tile.name); continue; }  // the guide holds this tile back
+    await sleep(700);  // the flight into the tray and a match's clearing
+    const n = await state();
+    const gone = tilesAtStart - n.board.tiles.length;
+    cleared = gone >= 3 && gone > n.board.tray.length;
+  }
+  if (!cleared) fail('no triple cleared after 40 taps');
+  const inPlay = await expectPicture('level');
+  if (args.shots) fs.copyFileSync(inPlay.file, path.join(args.shots, 'web-level.png'));
+
+  // What the game has saved by now must come back after a reload.
+  await until('the save copied to IndexedDB', () => evaluate('!Module.fruitstackSaving()'));
+  const saved = (await query({ command: 'prefs' })).prefs;
+  const changed = Object.keys(saved).filter((k) => JSON.stringify(saved[k]) !== JSON.stringify((before.prefs || {})[k]));
+  if (!Object.keys(saved).length) fail('the game saved nothing while playing');
+
+  // --- second visit: the same browser profile ----------------------------------------------
+  await load();
+  await expectPicture('menu-after-reload');
+  const again = (await query({ command: 'prefs' })).prefs;
+  const lost = Object.keys(saved).filter((k) => JSON.stringify(again[k]) !== JSON.stringify(saved[k]));
+  if (lost.length) fail('after the reload these saved values differ: ' + lost.join(', '));
+  figures.savedKeys = Object.keys(saved).length;
+  figures.changedByPlay = changed.length;
+
+  // --- optional figures: the busiest level's frames ----------------------------------------
+  if (args.measure && args.assets) {
+    let busiest = 1, most = 0;
+    for (const f of fs.readdirSync(path.join(args.assets, 'NewLevel'))) {
+      const m = /^Level(\d+)\.json$/.exec(f);
+      if (!m) continue;
+      const level = JSON.parse(fs.readFileSync(path.join(args.assets, 'NewLevel', f), 'utf8'));
+      const cells = (level.floors || []).reduce((n, fl) =>
+        n + (fl.rows || []).join('').replace(/[ .]/g, '').length, 0);
+      if (cells > most) { most = cells; busiest = Number(m[1]); }
+    }
+    await query({ command: 'setpref', key: 'CURR_LEVEL', int: busiest });
+    await until('the save copied to IndexedDB', () => evaluate('!Module.fruitstackSaving()'));
+    await load();
+    await pressButton('btnPlay');
+    await until('play', async () => (await state())?.gameState === 'PLAYING');
+    await sleep(2500);
+    await evaluate('Module.fruitstackFrameTimes(true)');
+    await sleep(5000);
+    const t = await evaluate('Module.fruitstackFrameTimes(false)');
+    figures.busiestLevel = busiest;
+    figures.busiestCells = most;
+    figures.frameMedianMs = t.median;
+    figures.frameP95Ms = t.p95;
+    figures.frames = t.frames;
+    await screenshot('busiest-level');
+  }
+  if (problems.length) fail(problems.join('\n'));
+  console.log('browser-test: ok ' + JSON.stringify(figures));
+  page.close();
+  process.exit(0);
+} catch (e) {
+  try { await screenshot('failure'); } catch (_) { /* the page is gone */ }
+  console.error('browser-test: FAILED: ' + e.message);
+  page.close();
+  process.exit(1);
+}
