@@ -45,7 +45,8 @@ constexpr eng::Vec2 kPreviewSize{360, 250};
 constexpr float kPreviewY = 52;
 constexpr float kNameY = -102;
 constexpr float kStateY = -150;
-const eng::Color kToastPill{0.22f, 0.14f, 0.10f, 0.92f};
+/// The notice darkens the light inset box.
+const eng::Color kToastTint{0.30f, 0.18f, 0.12f, 1};
 
 /// The skins the game ships, by id: their names on the cards.
 constexpr const char* kSkinNames[] = {"Cream", "Mint", "Sky", "Candy", "Lavender", "Midnight"};
@@ -102,11 +103,12 @@ Shop2* CreateSkinShop(eng::Transform* parent) {
         shop->skinList.push_back(CreateSkinCard(id, p, at));
     }
 
-    // The notice: a dark pill over the cards, gone after a few seconds.
+    // The notice: a dark box over the line on unlocking and the balance, which it is about.
     eng::Image* toast =
-        game_ui::CreateImage("Toast", p, At(kCenter, {0, 60}, {760, 130}), kToastPill, false);
+        game_ui::CreateSprite("Toast", p, At(kTopCenter, {0, (kInfoY + kCoinsY) / 2}, {800, 200}),
+                              "ui/panel_inner", kToastTint);
     game_ui::CreateText("txtToast", toast->transform(), game_ui::Stretched(),
-                        "Not enough coins for this skin!", 42);
+                        "Not enough coins\nfor this skin!", 48);
     toast->gameObject()->SetActive(false);
     shop->Toast = toast->gameObject();
 
