@@ -79,8 +79,15 @@ async function evaluate(expression) {
   if (r.exceptionDetails) throw new Error('in the page: ' + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
   return r.result.value;
 }
+// Waits until what the game saved so far is in IndexedDB: the game notices a save at the end
+// of a frame, so two frames pass first.
+async function savesSettled() {
+  await evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
+  await until('the save copied to IndexedDB', () => evaluate('!Module.fruitstackSaving()'));
+}
+const state = async () => (await query({ command: 'state' }))?.state;
 const query = (command) =>
-  evaluate(`window.Module && Module.calledRun ? Module.fruitstackQuery(${JSON.stringify(command)}) : null`);
+  evaluate(`window.Module && Module.fruitstackFirstFrameMs !== undefined ? Module.fruitstackQuery(${JSON.stringify(command)}) : null`);
 
 function fail(message) {
   throw new Error(message);
@@ -92,7 +99,11 @@ async function until(what, test, timeoutMs = 30000) {
     if (problems.length) fail(problems.join('\n'));
     const v = await test();
     if (v) return v;
-    if (Date.now() > end) fail('timed out waiting for ' + what);
+    if (Date.now() > end) {
+      let seen = '';
+      try { seen = JSON.stringify(await query({ command: 'state' })).slice(0, 300); } catch (e) { seen = String(e); }
+      fail('timed out waiting for ' + what + '; the game reports ' + seen);
+    }
     await sleep(50);
   }
 }
@@ -155,11 +166,11 @@ async function load() {
   const firstFrame = await until('the first frame', () =>
     evaluate('window.Module && Module.fruitstackFirstFrameMs'), 20000);
   figures.loadingScreenMs = Math.round(firstFrame);
-  await until('the menu', async () => (await query({ command: 'state' }))?.scene === 'Menu', 30000);
+  await until('the menu', async () => (await state())?.scene === 'Menu', 30000);
   return Date.now() - t0;
 }
 
-const state = () => query({ command: 'state' });
+
 
 // One tile to tap: a free one of a kind already in the tray, else of the kind with the most
 // free tiles. Guided tiles (the first level's hand guide) come first when there are any.
@@ -179,7 +190,7 @@ try {
   await load();
   const menu = await expectPicture('menu');
   if (args.shots) fs.copyFileSync(menu.file, path.join(args.shots, 'web-menu.png'));
-  const before = await state();
+  const before = (await query({ command: 'prefs' })).prefs;
   await pressButton('btnPlay');
   await until('play', async () => {
     const s = await state();
@@ -218,9 +229,10 @@ try {
   if (args.shots) fs.copyFileSync(inPlay.file, path.join(args.shots, 'web-level.png'));
 
   // What the game has saved by now must come back after a reload.
-  await until('the save copied to IndexedDB', () => evaluate('!Module.fruitstackSaving()'));
+  await savesSettled();
   const saved = (await query({ command: 'prefs' })).prefs;
-  const changed = Object.keys(saved).filter((k) => JSON.stringify(saved[k]) !== JSON.stringify((before.prefs || {})[k]));
+  const configBefore = (await state()).config;
+  const changed = Object.keys(saved).filter((k) => JSON.stringify(saved[k]) !== JSON.stringify(before[k]));
   if (!Object.keys(saved).length) fail('the game saved nothing while playing');
 
   // --- second visit: the same browser profile ----------------------------------------------
@@ -229,8 +241,15 @@ try {
   const again = (await query({ command: 'prefs' })).prefs;
   const lost = Object.keys(saved).filter((k) => JSON.stringify(again[k]) !== JSON.stringify(saved[k]));
   if (lost.length) fail('after the reload these saved values differ: ' + lost.join(', '));
+  // And the game reads them back: the piggy bank the triple filled, the level reached.
+  const configAfter = (await state()).config;
+  for (const k of ['currPiggyBankCoin', 'currCoin', 'currLevel']) {
+    if (configAfter[k] !== configBefore[k])
+      fail(`after the reload ${k} is ${configAfter[k]}, was ${configBefore[k]}`);
+  }
+  if (!(configBefore.currPiggyBankCoin > 0)) fail('the triple put nothing in the piggy bank');
   figures.savedKeys = Object.keys(saved).length;
-  figures.changedByPlay = changed.length;
+  figures.changedByPlay = changed;
 
   // --- optional figures: the busiest level's frames ----------------------------------------
   if (args.measure && args.assets) {
@@ -243,11 +262,13 @@ try {
         n + (fl.rows || []).join('').replace(/[ .]/g, '').length, 0);
       if (cells > most) { most = cells; busiest = Number(m[1]); }
     }
-    await query({ command: 'setpref', key: 'CURR_LEVEL', int: busiest });
-    await until('the save copied to IndexedDB', () => evaluate('!Module.fruitstackSaving()'));
+    const set = await query({ command: 'setpref', key: 'CURR_LEVEL', int: busiest });
+    if (!set.ok) fail('setpref: ' + set.error);
+    await savesSettled();
     await load();
     await pressButton('btnPlay');
     await until('play', async () => (await state())?.gameState === 'PLAYING');
+    if ((await state()).level !== busiest) fail('level ' + busiest + ' did not start');
     await sleep(2500);
     await evaluate('Module.fruitstackFrameTimes(true)');
     await sleep(5000);
