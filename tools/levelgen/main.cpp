@@ -105,7 +105,8 @@ Row Generate(int level, const std::string& assets, int deals, uint64_t seed, int
     };
     std::vector<Attempt> tried;
     const Attempt* best = nullptr;
-    // The coarse search stops near the aim; the finer ones anywhere in the band.
+    // The coarse search stops near the aim (or, after three tries, anywhere in the band); the
+    // finer ones anywhere in the band.
     auto good = [&](const Attempt& t) { return t.miss == 0 && t.aimGap <= 0.05; };
     auto inBand = [&](const Attempt& t) { return t.miss == 0; };
     // Measures the knobs (once); false when nothing could be built or the budget is spent.
@@ -155,7 +156,9 @@ Row Generate(int level, const std::string& assets, int deals, uint64_t seed, int
 
     // Coarse: bisect the knob that moves kinds, floors and size together.
     double easy = -2.0, hard = 2.0, x = 0;
-    for (int i = 0; i < 5 && !(best && good(*best)) && row.attempts < attempts; ++i) {
+    for (int i = 0;
+         i < 5 && !(best && (good(*best) || (i >= 2 && inBand(*best)))) && row.attempts < attempts;
+         ++i) {
         const Attempt* t = attempt(levelgen::KnobsFor(level, x, seed), x);
         if (!t) {
             x *= 0.5;
@@ -269,7 +272,9 @@ int main(int argc, char** argv) {
 
     const int total = last - first + 1;
     std::vector<Row> rows(static_cast<size_t>(total));
-    std::atomic<int> next{first};
+    // The last levels are the largest: hand them out first so no thread is left with a big one
+    // at the end. The order changes no result.
+    std::atomic<int> next{last};
     std::atomic<int> done{0};
     std::mutex printMutex;
     const auto start = std::chrono::steady_clock::now();
@@ -277,7 +282,7 @@ int main(int argc, char** argv) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     auto worker = [&] {
-        for (int level; (level = next.fetch_add(1)) <= last;) {
+        for (int level; (level = next.fetch_sub(1)) >= first;) {
             Row row = measureOnly || level <= levelgen::kLastShippedLevel
                           ? MeasureOnly(level, assets, deals, seed)
                           : Generate(level, assets, deals, seed, attempts, verbose);
@@ -321,14 +326,14 @@ int main(int argc, char** argv) {
     if (!csv.empty()) {
         std::ofstream out(csv);
         out << "level,cells,floors,kinds,win_no_helpers,win_with_helpers,mean_taps,deals,"
-               "target_low,target_high,target_with_helpers,look\n";
+               "target_low,target_high,target_with_helpers,look,attempts\n";
         char buf[256];
         for (const Row& r : rows) {
             if (!r.ok) continue;
-            std::snprintf(buf, sizeof buf, "%d,%d,%d,%d,%.3f,%.3f,%.1f,%d,%.2f,%.2f,%.2f,%s\n",
+            std::snprintf(buf, sizeof buf, "%d,%d,%d,%d,%.3f,%.3f,%.1f,%d,%.2f,%.2f,%.2f,%s,%d\n",
                           r.level, r.cells, r.floors, r.kinds, r.m.winNoHelpers, r.m.winWithHelpers,
                           r.m.meanTaps, r.m.deals, r.target.low, r.target.high,
-                          r.target.withHelpers, r.look.c_str());
+                          r.target.withHelpers, r.look.c_str(), r.attempts);
             out << buf;
         }
         if (!out) {

@@ -67,6 +67,8 @@ def main(argv):
 
     # Target band.
     for r in rows:
+        if r["look"] == "hand-made" and int(r["level"]) > 10:
+            continue  # measured only: no target of their own
         x = x_of(int(r["level"]))
         lo, hi = float(r["target_low"]), float(r["target_high"])
         d.line([(x, y_rate(hi)), (x, y_rate(lo))], fill=(205, 205, 205), width=2)
