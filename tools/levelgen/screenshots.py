@@ -50,6 +50,7 @@ def main():
     try:
         # A player with some coins (the tutorials belong to levels 1-5 only).
         do("setpref", key="coin", int=850)
+        do("until", scene="Menu", timeout=30)  # the start-up scenes have run
         for level in args.levels:
             do("setpref", key="CURR_LEVEL", int=level)
             do("load", scene="Play")
