@@ -54,6 +54,10 @@ eng::Template LabelTemplate(const RewardLabelLook& look) {
         }
         item->txtCountItem = game_ui::CreateText(
             "txtCountItem", t, At(kCenter, {0, -52}, {190, 70}), "+0", 56, game_ui::kTextDark);
+        // Big amounts (a broken piggy bank's thousands) shrink to stay on the card.
+        item->txtCountItem->bestFit = true;
+        item->txtCountItem->resizeTextMinSize = 30;
+        item->txtCountItem->resizeTextMaxSize = 56;
         game_ui::CreateText("txtCaption", t, At(kCenter, {0, -100}, {190, 40}), look.caption, 28,
                             game_ui::kTextDark);
         return card->gameObject();
