@@ -266,6 +266,10 @@ try {
     if (!set.ok) fail('setpref: ' + set.error);
     await savesSettled();
     await load();
+    await evaluate('Module.fruitstackFrameTimes(true)');
+    await sleep(3000);
+    const m = await evaluate('Module.fruitstackFrameTimes(false)');
+    figures.menuFramesPerSecond = Math.round(m.frames / 3);
     await pressButton('btnPlay');
     await until('play', async () => (await state())?.gameState === 'PLAYING');
     if ((await state()).level !== busiest) fail('level ' + busiest + ' did not start');
@@ -277,7 +281,7 @@ try {
     figures.busiestCells = most;
     figures.frameMedianMs = t.median;
     figures.frameP95Ms = t.p95;
-    figures.frames = t.frames;
+    figures.framesPerSecond = Math.round(t.frames / 5);
     await screenshot('busiest-level');
   }
   if (problems.length) fail(problems.join('\n'));
