@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -71,6 +72,47 @@ void Fill(Row& row, const LevelFile& file) {
     row.kinds = int(file.kinds.size());
 }
 
+/// The solver's measure with an early stop: the same deals in the same order as
+/// solver::MeasureLevel, but after 40, 80 and 120 deals it gives up on a layout whose rate
+/// without helpers is already far outside the band (three standard errors and two points).
+/// `complete` tells whether all deals were played; only a complete measure is ever reported.
+solver::Measure QuickMeasure(const LevelFile& file, int level, int deals, uint64_t seed,
+                             const Target& t, bool* complete) {
+    *complete = true;
+    solver::Board board = solver::Layout(file, level);
+    solver::Measure m;
+    if (!board.error.empty()) return m;
+    std::mt19937_64 seeds(seed);
+    int plain = 0, helped = 0, d = 0;
+    long long taps = 0;
+    const solver::Policy noHelpers{2, false}, withHelpers{2, true};
+    for (; d < deals; ++d) {
+        if (d == 40 || d == 80 || d == 120) {
+            const double p = double(plain) / d;
+            const double se = std::sqrt(std::max(p * (1 - p), 0.01) / d);
+            const double out = std::max(t.low - p, p - t.high);
+            if (out > 3 * se + 0.02) {
+                *complete = false;
+                break;
+            }
+        }
+        std::mt19937_64 dealRng(seeds());
+        const uint64_t playSeed = seeds();
+        solver::Deal(board, file, level, dealRng);
+        std::mt19937_64 rngA(playSeed), rngB(playSeed);
+        plain += solver::Play(board, solver::Helpers{}, noHelpers, rngA).won;
+        const solver::Result r =
+            solver::Play(board, solver::PlayerHelpers(level), withHelpers, rngB);
+        helped += r.won;
+        taps += r.taps;
+    }
+    m.deals = d;
+    m.winNoHelpers = double(plain) / d;
+    m.winWithHelpers = double(helped) / d;
+    m.meanTaps = double(taps) / d;
+    return m;
+}
+
 /// Measures a level file as it stands.
 Row MeasureOnly(int level, const std::string& assets, int deals, uint64_t seed) {
     Row row;
@@ -102,6 +144,7 @@ Row Generate(int level, const std::string& assets, int deals, uint64_t seed, int
         solver::Measure m;
         double miss = 0, aimGap = 0;
         bool tooHard = false;
+        bool complete = true;  ///< measured over every deal
     };
     std::vector<Attempt> tried;
     const Attempt* best = nullptr;
@@ -132,7 +175,7 @@ Row Generate(int level, const std::string& assets, int deals, uint64_t seed, int
             if (levelgen::LevelJson(t.file) == text) return &t;
         Attempt t;
         t.k = k;
-        t.m = solver::MeasureLevel(*file, level, deals, measureSeed);
+        t.m = QuickMeasure(*file, level, deals, measureSeed, row.target, &t.complete);
         t.miss = Miss(t.m, row.target);
         t.aimGap = std::abs(t.m.winNoHelpers - row.target.aim);
         t.tooHard =
@@ -227,7 +270,8 @@ Row Generate(int level, const std::string& assets, int deals, uint64_t seed, int
         return row;
     }
     Fill(row, best->file);
-    row.m = best->m;
+    // The table shows a full measure, also for a layout the search gave up on early.
+    row.m = best->complete ? best->m : solver::MeasureLevel(best->file, level, deals, measureSeed);
     row.look = std::string(levelgen::FamilyName(design.family)) + "/" +
                levelgen::OverlapName(design.overlap);
     std::ofstream out(LevelPath(assets, level));
