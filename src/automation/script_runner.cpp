@@ -58,7 +58,9 @@ void ScriptRunner::Run(std::istream& script, std::ostream& out) {
     std::string line;
     while (!quit_ && std::getline(script, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << ExecuteLine(line).dump() << "\n";
+        // A reply may quote the line, and a line need not be UTF-8: such bytes are written
+        // replaced rather than ending the program.
+        out << ExecuteLine(line).dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
         out.flush();
     }
 }

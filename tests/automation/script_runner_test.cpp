@@ -98,6 +98,23 @@ TEST_F(AutomationTest, BadCommandsFailWithAnErrorAndDoNotStopTheScript) {
               "{\"error\":\"unknown command 'fly'\",\"ok\":false}\n{\"frames\":2,\"ok\":true}\n");
 }
 
+TEST_F(AutomationTest, ALineThatIsNotUtf8GetsAWritableReply) {
+    // The replies quote the bad line; its bytes come out replaced, one reply per line.
+    std::istringstream in(std::string("{\"command\":\"\xb8\"}\nnot json \xff\xfe\n") +
+                          std::string(119, 'x') + "\xc3\xa9\n{\"command\":\"frames\",\"n\":1}\n");
+    std::ostringstream out;
+    script.Run(in, out);
+    std::istringstream replies(out.str());
+    std::vector<json> r;
+    for (std::string line; std::getline(replies, line);) r.push_back(json::parse(line));
+    ASSERT_EQ(r.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r[i]["ok"], false);
+        EXPECT_TRUE(r[i]["error"].is_string());
+    }
+    EXPECT_EQ(r[3]["ok"], true);
+}
+
 TEST_F(AutomationTest, WaitAndFramesRunRealTimeFrames) {
     EXPECT_EQ(Run(R"({"command":"wait","seconds":0.5})")["frames"], 30);
     EXPECT_EQ(Run(R"({"command":"frames","n":3})")["frames"], 3);

@@ -132,7 +132,7 @@ EMSCRIPTEN_KEEPALIVE const char* fruitstack_query(const char* line) {
                      {"error", "only state, find, prefs, log, sounds and setpref here"}};
     }
     static std::string text;
-    text = reply.dump();
+    text = reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);  // quotes input
     return text.c_str();
 }
 
