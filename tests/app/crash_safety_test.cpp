@@ -9,6 +9,10 @@
 //
 // A few trials run with the suite; FRUITSTACK_CRASH_TRIALS=200 (scripts/crash-test.sh) is the long
 // run. FRUITSTACK_CRASH_SEED picks other kill moments.
+//
+// Then a store that the game finds truncated, filled with garbage or locked by another process:
+// the game starts all the same, says so in its log and plays from defaults; a damaged file is
+// kept aside under a new name, a locked one is left as it is.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -32,7 +36,10 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "app/lib/app.h"
+#include "app/lib/game_session.h"
 #include "app/lib/options.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
@@ -230,3 +237,151 @@ TEST(CrashSafety, EveryAcknowledgedValueSurvivesAKillAtARandomMoment) {
     EXPECT_EQ(lost, 0);
     fs::remove_all(dir);
 }
+
+// ---- a store the game cannot use --------------------------------------------------------------
+
+namespace {
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// A player's store with 555 coins and enough other values to span several pages.
+void MakePlayersStore(const fs::path& dir) {
+    eng::Prefs::Reset();
+    ASSERT_TRUE(eng::Prefs::Open(dir));
+    eng::Prefs::SetInt("coin", 555);
+    eng::Prefs::SetInt("CURR_LEVEL", 9);
+    for (int i = 0; i < 300; ++i)
+        eng::Prefs::SetString("filler" + std::to_string(i), std::string(64, char('a' + i % 26)));
+    ASSERT_TRUE(eng::Prefs::Save());
+    eng::Prefs::Reset();  // closes: the journal is folded into the file
+}
+
+/// Holds an exclusive lock on the store file from another process while it lives.
+class OtherProcessLock {
+  public:
+    explicit OtherProcessLock(const fs::path& file) {
+        int ready[2], release[2];
+        EXPECT_EQ(pipe(ready), 0);
+        EXPECT_EQ(pipe(release), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release[1]);
+            sqlite3* db = nullptr;
+            bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                      sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                                   nullptr, nullptr) == SQLITE_OK;
+            char c = ok ? 'y' : 'n';
+            (void)!write(ready[1], &c, 1);
+            (void)!read(release[0], &c, 1);  // until the parent closes its end
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        release_ = release[1];
+        char c = 'n';
+        EXPECT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+        EXPECT_EQ(c, 'y');
+    }
+    ~OtherProcessLock() {
+        close(release_);
+        waitpid(pid_, nullptr, 0);
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+};
+
+struct StoreHazard {
+    const char* name;
+    void (*damage)(const fs::path& file);  // null: the file is locked instead
+    const char* logged;                    // part of the log line
+};
+
+class UnusableStore : public ::testing::TestWithParam<StoreHazard> {};
+
+}  // namespace
+
+TEST_P(UnusableStore, TheGameStartsSaysSoAndPlaysFromDefaults) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("fruitstack-store-hazard-" + std::to_string(getpid()));
+    const fs::path file = dir / "prefs.sqlite";
+    fs::remove_all(dir);
+    MakePlayersStore(dir);
+    const bool locked = GetParam().damage == nullptr;
+    if (!locked) GetParam().damage(file);
+    const std::string before = ReadBytes(file);
+    {
+        std::optional<OtherProcessLock> lock;
+        if (locked) lock.emplace(file);
+        eng::Debug::SetCapture(true);
+        eng::Debug::TakeCaptured();
+        app::Options o;
+        o.headless = true;
+        o.seed = 5;
+        o.dataDir = dir.string();
+        std::ostringstream err;
+        app::GameSession session(o, FRUITSTACK_SOURCE_ASSETS "/../build/x", err);
+        ASSERT_TRUE(session.ok()) << err.str();
+        std::string said;
+        for (const auto& line : eng::Debug::TakeCaptured())
+            if (line.level == eng::LogLevel::Error && line.text.find("Prefs:") == 0)
+                said += line.text + "\n";
+        EXPECT_NE(said.find(GetParam().logged), std::string::npos) << said;
+        EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+
+        auto& script = session.script();
+        ASSERT_EQ(script.Execute({{"command", "until"}, {"scene", "Menu"}})["ok"], true);
+        json state = script.Execute({{"command", "state"}})["state"];
+        EXPECT_EQ(state["config"]["currCoin"], 100);
+        EXPECT_EQ(state["config"]["currLevel"], 1);
+        // Play goes on: after the menu's entrance its play button starts level 1.
+        script.Execute({{"command", "wait"}, {"seconds", 1.5}});
+        ASSERT_EQ(script.Execute({{"command", "press"}, {"button", "btnPlay"}})["ok"], true);
+        EXPECT_EQ(script.Execute({{"command", "until"}, {"gameState", "PLAYING"}})["ok"], true);
+        EXPECT_EQ(script.Execute({{"command", "state"}})["state"]["level"], 1);
+    }
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0)
+            aside.push_back(e.path());
+    if (locked) {
+        EXPECT_TRUE(aside.empty());
+        EXPECT_TRUE(ReadBytes(file) == before) << "a locked store is left as it was";
+    } else {
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadBytes(aside[0]) == before) << "the damaged file is kept as it was found";
+    }
+    eng::Prefs::Reset();
+    eng::Debug::SetCapture(false);
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hazards, UnusableStore,
+    ::testing::Values(StoreHazard{"Truncated",
+                                  [](const fs::path& f) {
+                                      fs::resize_file(f, fs::file_size(f) / 2);
+                                  },
+                                  "moved it to"},
+                      StoreHazard{"Garbage",
+                                  [](const fs::path& f) {
+                                      std::ofstream(f, std::ios::binary | std::ios::trunc)
+                                          << std::string(20000, '\x5a');
+                                  },
+                                  "moved it to"},
+                      StoreHazard{"GarbageAfterTheHeader",
+                                  [](const fs::path& f) {
+                                      std::fstream io(
+                                          f, std::ios::in | std::ios::out | std::ios::binary);
+                                      io.seekp(100);
+                                      io << std::string(8000, '\x5a');
+                                  },
+                                  "moved it to"},
+                      StoreHazard{"LockedByAnotherProcess", nullptr, "memory only"}),
+    [](const auto& info) { return std::string(info.param.name); });
