@@ -65,7 +65,10 @@ Module['preRun'].push(function () {
   Module['fruitstackFrameTimes'] = function (reset) {
     return JSON.parse(Module.ccall('fruitstack_frame_times', 'string', ['number'], [reset ? 1 : 0]));
   };
+  // The browser's back button, handed to the game as Escape.
+  Module['fruitstackBackPresses'] = 0;
   Module['fruitstackBack'] = function () {
+    Module['fruitstackBackPresses']++;
     Module['_fruitstack_back']();
   };
 })();

@@ -42,7 +42,6 @@ server_pid=$!
 
 "$chromium_bin" --headless=new --no-sandbox --use-angle=swiftshader --enable-unsafe-swiftshader \
   --no-first-run --no-default-browser-check --disable-extensions --mute-audio \
-  --autoplay-policy=no-user-gesture-required \
   --user-data-dir="$profile" --remote-debugging-address=127.0.0.1 \
   --remote-debugging-port="$devtools_port" --window-size=540,960 about:blank \
   >"$out/chromium.log" 2>&1 &

@@ -189,6 +189,7 @@ try {
   // --- first visit: a fresh player ---------------------------------------------------------
   await load();
   const menu = await expectPicture('menu');
+  figures.audioBeforeTap = await evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
   if (args.shots) fs.copyFileSync(menu.file, path.join(args.shots, 'web-menu.png'));
   const before = (await query({ command: 'prefs' })).prefs;
   await pressButton('btnPlay');
@@ -225,6 +226,11 @@ try {
     cleared = gone >= 3 && gone > n.board.tray.length;
   }
   if (!cleared) fail('no triple cleared after 40 taps');
+  // Sound: the browser holds it until the first tap, which the taps above were.
+  const audio = await evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
+  if (audio !== 'running') fail('the sound is not running after the first taps (' + audio + ')');
+  if (figures.audioBeforeTap !== 'suspended' && figures.audioBeforeTap !== 'running')
+    fail('no sound device in the page before the first tap (' + figures.audioBeforeTap + ')');
   const inPlay = await expectPicture('level');
   if (args.shots) fs.copyFileSync(inPlay.file, path.join(args.shots, 'web-level.png'));
 
@@ -234,6 +240,12 @@ try {
   const configBefore = (await state()).config;
   const changed = Object.keys(saved).filter((k) => JSON.stringify(saved[k]) !== JSON.stringify(before[k]));
   if (!Object.keys(saved).length) fail('the game saved nothing while playing');
+
+  // The browser's back button goes to the game as Escape, and the page stays.
+  await evaluate('history.back()');
+  await until('the back button handed to the game', () => evaluate('Module.fruitstackBackPresses === 1'), 5000);
+  await sleep(300);
+  if ((await state())?.scene !== 'Play') fail('the back button left the game');
 
   // --- second visit: the same browser profile ----------------------------------------------
   await load();
@@ -250,6 +262,24 @@ try {
   if (!(configBefore.currPiggyBankCoin > 0)) fail('the triple put nothing in the piggy bank');
   figures.savedKeys = Object.keys(saved).length;
   figures.changedByPlay = changed;
+
+  // --- the canvas fitted to another page: letterboxed 9:16, drawn at the pixel density ---------
+  await page.send('Emulation.setDeviceMetricsOverride',
+    { width: 700, height: 900, deviceScaleFactor: 2, mobile: false });
+  let last = null;
+  const fit = await until('the canvas fitted to the new page', async () => {
+    const f = await evaluate(`(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();
+      return { x: r.left, y: r.top, w: r.width, h: r.height, pw: c.width, ph: c.height }; })()`);
+    last = f;
+    return Math.abs(f.pw - f.w * 2) <= 2 && Math.abs(f.ph - f.h * 2) <= 2 ? f : null;
+  }, 5000).catch((e) => fail(e.message + '; the canvas: ' + JSON.stringify(last)));
+  if (Math.abs(fit.h - 900) > 1 || Math.abs(fit.w - 900 * 9 / 16) > 1 || Math.abs(fit.x - (700 - fit.w) / 2) > 1)
+    fail('the canvas is not the centred 9:16 box of a 700x900 page: ' + JSON.stringify(fit));
+  const screen = (await state());
+  await expectPicture('fitted-700x900-dpr2');
+  await page.send('Emulation.setDeviceMetricsOverride',
+    { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
+  figures.fitted = `${fit.w}x${fit.h} CSS px at ${fit.x},${fit.y}; ${fit.pw}x${fit.ph} pixels; scene ${screen.scene}`;
 
   // --- optional figures: the busiest level's frames ----------------------------------------
   if (args.measure && args.assets) {
