@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -696,7 +697,10 @@ void SdlRenderer::DrawQuad(const Picture* picture, SDL_FPoint (&p)[4], const SDL
 }
 
 bool SdlRenderer::DrawFrame(int width, int height) {
-    if (width != width_ || height != height_) valid_ = false;
+    // FRUITSTACK_REDRAW_WHOLE=1 draws every frame whole: to tell a fault of the partial redraw
+    // from one of the scene.
+    static const bool kRedrawWhole = std::getenv("FRUITSTACK_REDRAW_WHOLE") != nullptr;
+    if (width != width_ || height != height_ || kRedrawWhole) valid_ = false;
     width_ = width;
     height_ = height;
     ++frame_;
