@@ -32,7 +32,7 @@ using game_ui::RectLayout;
 namespace {
 
 constexpr eng::Vec2 kTopLeft{0, 1}, kTopCenter{0.5f, 1}, kTopRight{1, 1};
-constexpr eng::Vec2 kCenter{0.5f, 0.5f}, kBottomCenter{0.5f, 0};
+constexpr eng::Vec2 kCenter{0.5f, 0.5f};
 
 /// Corner buttons of the top bar: size and centre from the top corner, as on the play screen.
 constexpr float kCornerButton = 140;
