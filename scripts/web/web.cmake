@@ -30,7 +30,7 @@ function(fruitstack_web_finish)
     -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_funcs}"
     "-sEXPORTED_FUNCTIONS=_main,_fruitstack_back,_fruitstack_query,_fruitstack_frame_times"
-    "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap"
+    "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS"
     --pre-js "${FRUITSTACK_WEB_PAGE_DIR}/pre.js"
     --preload-file "${CMAKE_SOURCE_DIR}/assets@/assets")
   set_property(TARGET fruitstack APPEND PROPERTY LINK_DEPENDS "${FRUITSTACK_WEB_PAGE_DIR}/pre.js")

@@ -192,6 +192,7 @@ try {
   figures.audioBeforeTap = await evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
   if (args.shots) fs.copyFileSync(menu.file, path.join(args.shots, 'web-menu.png'));
   const before = (await query({ command: 'prefs' })).prefs;
+  const firstConfig = (await state()).config;  // a new player's
   await pressButton('btnPlay');
   await until('play', async () => {
     const s = await state();
@@ -263,6 +264,23 @@ try {
   figures.savedKeys = Object.keys(saved).length;
   figures.changedByPlay = changed;
 
+  // --- a damaged store in the browser: moved aside, the game starts afresh ----------------
+  await evaluate(`(() => {
+    for (const f of Module.FS.readdir('/saves')) {
+      if (f.startsWith('prefs.sqlite')) Module.FS.writeFile('/saves/' + f, 'not a database ' + f);
+    }
+    Module.fruitstackSavesChanged();
+  })()`);
+  await savesSettled();
+  await load();
+  await expectPicture('menu-after-damage');
+  const fresh = (await state()).config;
+  if (fresh.currPiggyBankCoin !== firstConfig.currPiggyBankCoin || fresh.currCoin !== firstConfig.currCoin)
+    fail('a damaged store did not start the game afresh: ' + JSON.stringify(fresh));
+  const files = await evaluate("Module.FS.readdir('/saves')");
+  if (!files.some((f) => f.startsWith('prefs.sqlite.damaged-')))
+    fail('the damaged store was not kept aside: ' + files.join(', '));
+
   // --- the canvas fitted to another page: letterboxed 9:16, drawn at the pixel density ---------
   await page.send('Emulation.setDeviceMetricsOverride',
     { width: 700, height: 900, deviceScaleFactor: 2, mobile: false });
@@ -275,6 +293,7 @@ try {
   }, 5000).catch((e) => fail(e.message + '; the canvas: ' + JSON.stringify(last)));
   if (Math.abs(fit.h - 900) > 1 || Math.abs(fit.w - 900 * 9 / 16) > 1 || Math.abs(fit.x - (700 - fit.w) / 2) > 1)
     fail('the canvas is not the centred 9:16 box of a 700x900 page: ' + JSON.stringify(fit));
+  await sleep(1500);
   const screen = (await state());
   await expectPicture('fitted-700x900-dpr2');
   await page.send('Emulation.setDeviceMetricsOverride',
