@@ -318,7 +318,7 @@ try {
     await evaluate('Module.fruitstackFrameTimes(true)');
     await sleep(3000);
     const m = await evaluate('Module.fruitstackFrameTimes(false)');
-    figures.menuFramesPerSecond = Math.round(m.frames / 3);
+    figures.menuFramesPerSecond = Math.round(m.frames / m.seconds);
     await pressButton('btnPlay');
     await until('play', async () => (await state())?.gameState === 'PLAYING');
     if ((await state()).level !== busiest) fail('level ' + busiest + ' did not start');
@@ -330,7 +330,8 @@ try {
     figures.busiestCells = most;
     figures.frameMedianMs = t.median;
     figures.frameP95Ms = t.p95;
-    figures.framesPerSecond = Math.round(t.frames / 5);
+    figures.framesPerSecond = Math.round(t.frames / t.seconds);
+    figures.stepsPerFrame = +(t.steps / t.frames).toFixed(2);
     await screenshot('busiest-level');
   }
   if (problems.length) fail(problems.join('\n'));

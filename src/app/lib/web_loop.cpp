@@ -35,6 +35,8 @@ struct WebGame {
     bool stopped = false;
     bool shownFirstFrame = false;
     std::vector<double> frameMs;  // the work of each drawn frame since the last reset
+    int frameSteps = 0;           // engine steps those frames ran
+    double resetMs = 0;           // when the count started
 };
 
 WebGame* g_game = nullptr;
@@ -55,6 +57,7 @@ void Frame(void* arg) {
     g.lastMs = now;
     if (g.stepsToRun > 0) {
         eng::Runtime& runtime = g.session->runner().runtime();
+        g.frameSteps += g.stepsToRun;
         for (; g.stepsToRun > 0; --g.stepsToRun) runtime.Step(kFrameSeconds);
         g.platform->DrawAndPresent();
         if (g.frameMs.size() < 100000) g.frameMs.push_back(emscripten_get_now() - now);
@@ -137,18 +140,30 @@ EMSCRIPTEN_KEEPALIVE const char* fruitstack_query(const char* line) {
 }
 
 /// What the drawn frames cost (steps and drawing, milliseconds) since the last reset:
-/// {"frames", "median", "p95"}. With `reset` the count starts again.
+/// {"frames", "steps" (engine steps they ran), "seconds", "median", "p95"}. With `reset` the
+/// count starts again.
 EMSCRIPTEN_KEEPALIVE const char* fruitstack_frame_times(int reset) {
     static std::string text;
     app::WebGame* g = app::g_game;
     std::vector<double> v = g ? g->frameMs : std::vector<double>();
-    if (g && reset) g->frameMs.clear();
+    int steps = g ? g->frameSteps : 0;
+    double seconds = g ? (emscripten_get_now() - g->resetMs) / 1000.0 : 0;
+    if (g && reset) {
+        g->frameMs.clear();
+        g->frameSteps = 0;
+        g->resetMs = emscripten_get_now();
+    }
     std::sort(v.begin(), v.end());
     auto at = [&v](double p) {
         return v.empty() ? 0.0
                          : v[std::min(v.size() - 1, size_t(std::lround(p * double(v.size() - 1))))];
     };
-    text = nlohmann::json{{"frames", v.size()}, {"median", at(0.5)}, {"p95", at(0.95)}}.dump();
+    text = nlohmann::json{{"frames", v.size()},
+                          {"steps", steps},
+                          {"seconds", seconds},
+                          {"median", at(0.5)},
+                          {"p95", at(0.95)}}
+               .dump();
     return text.c_str();
 }
 
