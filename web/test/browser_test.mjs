@@ -152,12 +152,22 @@ async function click(point) {
   await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', clickCount: 1 });
 }
 
-async function pressButton(name) {
+// A tap with a finger at a point of the game's screen.
+async function touch(point) {
+  const r = await evaluate(`(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();
+    return { x: r.left, y: r.top, sx: r.width / c.width, sy: r.height / c.height }; })()`);
+  const p = { x: r.x + point.x * r.sx, y: r.y + point.y * r.sy, id: 1 };
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [p] });
+  await sleep(60);
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function pressButton(name, how = click) {
   const f = await until(`the button ${name}`, async () => {
     const r = await query({ command: 'find', name });
     return r && r.found && r.activeInHierarchy && r.interactable !== false ? r : null;
   });
-  await click(f);
+  await how(f);
 }
 
 async function load() {
@@ -280,6 +290,12 @@ try {
   const files = await evaluate("Module.FS.readdir('/saves')");
   if (!files.some((f) => f.startsWith('prefs.sqlite.damaged-')))
     fail('the damaged store was not kept aside: ' + files.join(', '));
+
+  // A finger works as the mouse does: Play pressed by touch.
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await pressButton('btnPlay', touch);
+  await until('play after a touch on Play', async () => (await state())?.scene === 'Play', 10000);
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: false });
 
   // --- the canvas fitted to another page: letterboxed 9:16, drawn at the pixel density ---------
   await page.send('Emulation.setDeviceMetricsOverride',
