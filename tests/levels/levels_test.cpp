@@ -119,6 +119,16 @@ TEST(LevelFiles, NoTwoCellsOfAFloorShareASpot) {
     });
 }
 
+TEST(LevelFiles, NoGeneratedLevelRepeatsTheBottomFloorOfTheLevelBefore) {
+    const auto& all = AllLevels();
+    for (size_t i = size_t(kHandMade); i < all.size(); ++i) {
+        const LoadedLevel &prev = all[i - 1], &level = all[i];
+        if (!prev.file || !level.file) continue;
+        EXPECT_NE(prev.file->floors.front().rows, level.file->floors.front().rows)
+            << "Level" << level.number << " looks like Level" << prev.number;
+    }
+}
+
 TEST(LevelFiles, LevelOneLeavesItsGuidedTripleRoomOnFloorOne) {
     const LoadedLevel& one = AllLevels().front();
     ASSERT_TRUE(one.file) << one.error;

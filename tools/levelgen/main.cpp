@@ -39,6 +39,7 @@ struct Row {
     Target target;
     std::string look;  ///< family and overlap, or "hand-made"
     int attempts = 0;
+    std::vector<std::string> bottomRows;  ///< the bottom floor, to tell neighbours apart
 };
 
 std::string LevelPath(const std::string& assets, int level) {
@@ -67,6 +68,7 @@ double Miss(const solver::Measure& m, const Target& t) {
 }
 
 void Fill(Row& row, const LevelFile& file) {
+    row.bottomRows = file.floors.empty() ? std::vector<std::string>{} : file.floors.front().rows;
     row.cells = file.CellCount();
     row.floors = int(file.floors.size());
     row.kinds = int(file.kinds.size());
@@ -130,11 +132,14 @@ Row MeasureOnly(int level, const std::string& assets, int deals, uint64_t seed) 
 /// The difficulty search for one generated level: bisects the knob between "too easy" and "too
 /// hard" and keeps the attempt nearest its band; writes the chosen file.
 Row Generate(int level, const std::string& assets, int deals, uint64_t seed, int attempts,
-             bool verbose) {
+             bool verbose, int redo = 0) {
     Row row;
     row.level = level;
     row.target = levelgen::TargetFor(level);
     Design design = levelgen::DesignFor(level, seed);
+    // A redo (the level came out like the one before it): another drawing, another aspect.
+    design.variant += redo;
+    design.aspect *= 1 + 0.2 * redo;
     const uint64_t measureSeed = levelgen::LevelSeed(seed, level, 100);
 
     // Every layout tried, by its knobs (a knob set is measured once).
@@ -351,6 +356,27 @@ int main(int argc, char** argv) {
     for (unsigned i = 0; i < std::min<unsigned>(threads, unsigned(total)); ++i)
         pool.emplace_back(worker);
     for (auto& t : pool) t.join();
+
+    // Small shapes of two families can come out the same: a level whose bottom floor is the
+    // one of the level before it is made again with another drawing. In level order, so the
+    // result does not depend on the threads.
+    for (int level = std::max(first, levelgen::kLastShippedLevel + 1); level <= last; ++level) {
+        if (measureOnly) break;
+        std::vector<std::string> before;
+        if (level > first) {
+            before = rows[size_t(level - 1 - first)].bottomRows;
+        } else {
+            std::string error;
+            if (auto f = ReadLevel(LevelPath(assets, level - 1), &error); f && !f->floors.empty())
+                before = f->floors.front().rows;
+        }
+        Row& row = rows[size_t(level - first)];
+        for (int redo = 1; redo <= 5 && row.ok && row.bottomRows == before; ++redo) {
+            std::fprintf(stderr, "levelgen: level %d looks like level %d; made again\n", level,
+                         level - 1);
+            row = Generate(level, assets, deals, seed, attempts, verbose, redo);
+        }
+    }
 
     int failed = 0, outside = 0;
     for (const Row& r : rows) {

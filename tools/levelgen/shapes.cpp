@@ -298,16 +298,9 @@ Mask FamilyShape(Family f, int w, int h, int floor, int variant) {
                     if (std::min(c - pier, w - pier - 1 - c) == 0) m.Set(c, h - deck - 1);
             return m;
         }
-        case Family::Stagger: {
-            switch (variant % 3) {
-                case 0:
-                    return Rect(w, h);
-                case 1:
-                    return Superellipse(w, h, 2.0);
-                default:
-                    return Superellipse(w, h, 1.5);
-            }
-        }
+        case Family::Stagger:
+            // Rounded outlines: a plain rectangle stack is the pyramid's look.
+            return Superellipse(w, h, variant % 2 ? 2.0 : 1.5);
         case Family::Mirror:
             return Scaled(MirrorBlob(variant), w, h);
         case Family::Letter:
