@@ -12,9 +12,6 @@ set(FRUITSTACK_WEB_PAGE_DIR "${CMAKE_SOURCE_DIR}/web")
 # The web libraries' standard library: coroutines under <experimental/>, exceptions off by
 # default, and symmetric transfer between coroutines needs WebAssembly tail calls.
 add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
-# clang reports constants that no code reads yet, which the desktop compiler lets pass; in this
-# build they stay warnings.
-add_compile_options(-Wno-error=unused-const-variable)
 include_directories(SYSTEM "${FRUITSTACK_WEB_DIR}/include")
 
 function(fruitstack_web_finish)
