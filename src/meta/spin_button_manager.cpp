@@ -38,13 +38,15 @@ void SpinButtonManager::ShowSpinButton() {
     if (cd) cd->gameObject()->SetActive(false);
     if (TBUIButton* b = buttonSpin.get()) b->SetInteractable(true);
 
-    const int64_t due = Config::GetSpinLastTime() + Config::TIME_SPIN;
-    const int64_t now = Config::GetTimeStamp();
-    if (due > now) {
+    // Compared with the clock less a day, not the stamp plus a day: a damaged stamp near the
+    // 64-bit limit must not overflow.
+    const int64_t last = Config::GetSpinLastTime();
+    const int64_t dayAgo = Config::GetTimeStamp() - Config::TIME_SPIN;
+    if (last > dayAgo) {
         StopSpinButtonAvaiable();
         if (cd) {
             cd->gameObject()->SetActive(true);
-            cd->InitCountDownTimeGroup(float(due - now));
+            cd->InitCountDownTimeGroup(float(last - dayAgo));
             cd->StartCountDownTime();
         }
         return;

@@ -301,7 +301,10 @@ void SpinPopup::RefreshWatchAds() {
     }
     // Free again once a day has passed since the last free spin (the availability test is
     // strict: at exactly a day the count goes on for one more second).
-    const int64_t left = Config::GetSpinLastTime() + Config::TIME_SPIN - Config::GetTimeStamp();
+    // (Taken from the clock less a day, so a damaged stamp near the 64-bit limit cannot overflow.)
+    const int64_t last = Config::GetSpinLastTime();
+    const int64_t dayAgo = Config::GetTimeStamp() - Config::TIME_SPIN;
+    const int64_t left = last > dayAgo ? last - dayAgo : 0;
     cd->InitCountDownTimeGroup(float(std::max<int64_t>(left, 1)));
     cd->StartCountDownTime();
 }

@@ -83,6 +83,24 @@ TEST_F(SpinButtonTest, ADueSpinWobblesAndASpinRecordedStartsADaysCountdown) {
     EXPECT_EQ(TimeText(b), "24:00:00");
 }
 
+TEST_F(SpinButtonTest, AStoredStampAtTheEndsOfItsRangeCountsDownOrIsDue) {
+    // A damaged save: a stamp near the 64-bit limit is far in the future, one near the other
+    // end long past.
+    struct Case {
+        const char* stamp;
+        bool countingDown;
+    } cases[] = {{"9223372036854775807", true}, {"-9223372036854775808", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stamp);
+        eng::Prefs::SetString("spin_lastTime", c.stamp);
+        StartLevel(6);
+        SpinButtonManager* b = Button();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(CountingDown(b), c.countingDown);
+        EXPECT_EQ(b->sequence_SpinButton.IsActive(), !c.countingDown);
+    }
+}
+
 TEST_F(SpinButtonTest, CountdownTextAndFill) {
     StartLevel(6);
     CountDownTimeGroup* cd = Button()->countDownTimeGroup.get();
