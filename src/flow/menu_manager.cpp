@@ -70,6 +70,7 @@ void MenuManager::Start() {
     Hide(btnParty);
     Hide(btnLevel);
     Hide(btnChest);
+    Hide(btnSkin);
     Hide(logo);
 
     // 4. The entrance, in game time.
@@ -84,6 +85,7 @@ void MenuManager::Start() {
         if (!self) return;
         ShowElement(self->btnShop);
         ShowElement(self->btnChest);
+        ShowElement(self->btnSkin);
     });
     seq.InsertCallback(kShowLogoAt, [self] {
         if (self) ShowElement(self->logo);

@@ -28,6 +28,8 @@ class MenuManager : public eng::Component {
     /// Menu buttons; btnChest carries the StarChestButton, btnParty the hidden mode and is
     /// never shown.
     eng::Ref<TBUIButton> btnSetting, btnShop, btnPlay, btnParty, btnLevel, btnChest;
+    /// The skin shop's button: comes in with the chest.
+    eng::Ref<TBUIButton> btnSkin;
     /// Current level label ("Level:{0}").
     eng::Ref<eng::Text> txtLevel;
     /// Coin display with its add-coins button.
@@ -49,7 +51,7 @@ class MenuManager : public eng::Component {
     static constexpr int kHackPresses = 10;
     // Entrance, seconds of game time from the menu's start.
     static constexpr float kShowSettingAt = 0.1f;  ///< sound, btnSetting, coinGroup
-    static constexpr float kShowShopAt = 0.3f;     ///< btnShop, btnChest
+    static constexpr float kShowShopAt = 0.3f;     ///< btnShop, btnChest, btnSkin
     static constexpr float kShowLogoAt = 0.45f;
     static constexpr float kShowLevelAt = 0.5f;
     static constexpr float kShowPlayAt = 0.75f;

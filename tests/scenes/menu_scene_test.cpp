@@ -42,6 +42,7 @@ TEST_F(MenuScene, EntranceShowsEachElementAtItsTime) {
         {"coinGroup", menu->coinGroup->gameObject()},
         {"btnShop", menu->btnShop->gameObject()},
         {"btnChest", menu->btnChest->gameObject()},
+        {"btnSkin", menu->btnSkin->gameObject()},
         {"logo", menu->logo->gameObject()},
         {"btnLevel", menu->btnLevel->gameObject()},
         {"btnPlay", menu->btnPlay->gameObject()},
@@ -69,8 +70,8 @@ TEST_F(MenuScene, EntranceShowsEachElementAtItsTime) {
         EXPECT_LT(at, expected + dt + 1e-6) << what;
     };
     const std::map<std::string, double> expected = {
-        {"btnSetting", 0.1}, {"coinGroup", 0.1}, {"btnShop", 0.3}, {"btnChest", 0.3},
-        {"logo", 0.45},      {"btnLevel", 0.5},  {"btnPlay", 0.75}};
+        {"btnSetting", 0.1}, {"coinGroup", 0.1}, {"btnShop", 0.3},  {"btnChest", 0.3},
+        {"btnSkin", 0.3},    {"logo", 0.45},     {"btnLevel", 0.5}, {"btnPlay", 0.75}};
     for (const auto& [name, at] : expected) {
         ASSERT_TRUE(shownAt.count(name)) << name;
         expectAt(shownAt[name], at, name);

@@ -140,7 +140,7 @@ void BuildMenu() {
     menu->chestPopup = CreateChestPopup(root);
     menu->rewardPopup = CreateRewardPopup(root);
     // The skin shop, and its button above the bottom-right corner, across from the chest.
-    CreateSkinShopButton(hud, CreateSkinShop(root));
+    menu->btnSkin = CreateSkinShopButton(hud, CreateSkinShop(root));
     CreateNotificationLayer(root);
     menu->lockGroup = game_ui::CreateFullScreenLayer("lockGroup", root, game_ui::kLockClear);
 }

@@ -73,10 +73,4 @@ void CreateSkinnedBackground(eng::GameObject* background, SkinType type);
 ChestPopup* CreateChestPopup(eng::Transform* parent);
 RewardPopup* CreateRewardPopup(eng::Transform* parent);
 
-// placeholder_popup.cpp: a popup whose own layout is still to come: the shared dimmer and
-// panel with the class name on the ribbon, a picture and a caption. Inactive.
-eng::GameObject* CreatePlaceholderPopupRoot(const std::string& className,
-                                            const std::string& picture, const std::string& caption,
-                                            eng::Transform* parent);
-
 }  // namespace game_scenes
