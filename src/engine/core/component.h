@@ -38,8 +38,10 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    /// The base versions do nothing; once one has run, the engine knows the component's class
+    /// does not override it and leaves the component out of that walk from then on.
+    virtual void Update() { wantsUpdate_ = false; }
+    virtual void LateUpdate() { wantsLateUpdate_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -70,6 +72,8 @@ class Component : public Object {
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     bool startQueued_ = false;
+    bool wantsUpdate_ = true;      // false once the base Update has run
+    bool wantsLateUpdate_ = true;  // false once the base LateUpdate has run
     std::unordered_map<std::string, std::function<void(const std::string&)>> messages_;
 };
 

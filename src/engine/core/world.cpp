@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -39,6 +40,9 @@ void World::Reset() {
     w.routines_.clear();
     w.invokes_.clear();
     w.components_.clear();
+    w.updaters_.clear();
+    w.lateUpdaters_.clear();
+    w.updatersDirty_ = false;
     w.startQueue_.clear();
     w.destroyQueue_.clear();
     w.delayedDestroys_.clear();
@@ -99,6 +103,7 @@ void World::Attach(GameObject* go, std::unique_ptr<Component> c) {
     go->components_.push_back(std::move(c));
     Object::StateChanged();
     components_.push_back(raw);
+    updatersDirty_ = true;
     if (buildDepth_ > 0) {
         built_.emplace_back(go);
         return;
@@ -246,6 +251,7 @@ void World::RunDestroys() {
         std::erase(components_, nullptr);
         std::erase(startQueue_, nullptr);
         componentsDirty_ = false;
+        updatersDirty_ = true;
     }
 }
 
@@ -271,6 +277,7 @@ void World::DestroyNow(Object* obj) {
         if (slot == c) slot = nullptr;
     for (auto& slot : startQueue_)
         if (slot == c) slot = nullptr;
+    ForgetInWalks(c);
     componentsDirty_ = true;
     auto it = std::find_if(go->components_.begin(), go->components_.end(),
                            [c](auto& p) { return p.get() == c; });
@@ -322,6 +329,19 @@ void World::DestroyTree(GameObject* go) {
     } else {
         RemoveRoot(go);
     }
+    // The tree's components leave the world's lists in one pass over each (a scene's tree has
+    // thousands), then the objects are freed.
+    std::unordered_set<const Component*> going;
+    std::vector<GameObject*> tree{go};
+    for (size_t i = 0; i < tree.size(); ++i) {
+        for (auto& c : tree[i]->components_) going.insert(c.get());
+        for (Transform* t : tree[i]->transform_->children_) tree.push_back(t->gameObject());
+    }
+    for (auto* list : {&components_, &startQueue_, &updaters_, &lateUpdaters_})
+        for (auto& slot : *list)
+            if (slot && going.count(slot)) slot = nullptr;
+    componentsDirty_ = true;
+    updatersDirty_ = true;
     FreeTree(go);
 }
 
@@ -332,14 +352,6 @@ void World::FreeTree(GameObject* go) {
         t->parent_ = nullptr;
         FreeTree(t->gameObject());
     }
-    for (auto& c : go->components_) {
-        Component* raw = c.get();
-        for (auto& slot : components_)
-            if (slot == raw) slot = nullptr;
-        for (auto& slot : startQueue_)
-            if (slot == raw) slot = nullptr;
-    }
-    componentsDirty_ = true;
     size_t idx = go->ownerIndex_;
     if (idx < owned_.size() && owned_[idx].get() == go) {
         std::unique_ptr<GameObject> mine = std::move(owned_[idx]);
@@ -372,20 +384,49 @@ void World::RunStarts() {
     startQueue_.swap(waiting);
 }
 
+// Each walk goes over the components that may still want the call, in creation order: the
+// list is `components_` without those whose class was found not to override the method. A
+// component made during the walk waits for the next frame (it has not started anyway); one
+// destroyed during it has its slot cleared.
 void World::RunUpdates() {
-    size_t n = components_.size();
+    if (updatersDirty_) RebuildWalks();
+    const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy()) c->Update();
+        Component* c = updaters_[i];
+        if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy()) continue;
+        c->Update();
+        // A component destroyed in its own Update has had its slot cleared.
+        if (updaters_[i] == c && !c->wantsUpdate_) updatersDirty_ = true;
     }
 }
 
 void World::RunLateUpdates() {
-    size_t n = components_.size();
+    if (updatersDirty_) RebuildWalks();
+    const size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy()) c->LateUpdate();
+        Component* c = lateUpdaters_[i];
+        if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy()) continue;
+        c->LateUpdate();
+        if (lateUpdaters_[i] == c && !c->wantsLateUpdate_) updatersDirty_ = true;
     }
+}
+
+void World::RebuildWalks() {
+    updaters_.clear();
+    lateUpdaters_.clear();
+    for (Component* c : components_) {
+        if (!c) continue;
+        if (c->wantsUpdate_) updaters_.push_back(c);
+        if (c->wantsLateUpdate_) lateUpdaters_.push_back(c);
+    }
+    updatersDirty_ = false;
+}
+
+void World::ForgetInWalks(const Component* c) {
+    for (auto* list : {&updaters_, &lateUpdaters_})
+        for (auto& slot : *list)
+            if (slot == c) slot = nullptr;
+    updatersDirty_ = true;
 }
 
 }  // namespace eng

@@ -90,12 +90,18 @@ class World {
     World();
     void DestroyTree(GameObject* go);
     void FreeTree(GameObject* go);
+    /// The Update and LateUpdate walks from `components_` (see RunUpdates).
+    void RebuildWalks();
+    /// Clears `c`'s slots in the walks (a component destroyed while they run).
+    void ForgetInWalks(const Component* c);
     void AwakeAndEnable(Component* c);
     void CollectRoutines();
 
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<Component*> components_;
     std::vector<Component*> startQueue_;
+    std::vector<Component*> updaters_, lateUpdaters_;
+    bool updatersDirty_ = false;
     std::vector<Ref<Object>> destroyQueue_;
     struct Delayed {
         Ref<Object> obj;
