@@ -83,9 +83,11 @@ struct ChainMemo {
     const Transform* parent = nullptr;
     bool known = false;
     uint64_t lastChange = 0;
-    bool plain = true;   // only plain Transforms (their change stamps tell every change)
-    bool simple = true;  // `chain` holds: nothing on it rotated, not too deep
-    Affine chain;
+    bool plain = true;  // only plain Transforms (their change stamps tell every change)
+    // Folded on first use: a walk that finds a collider's box still good never needs it.
+    mutable bool folded = false;
+    mutable bool simple = true;  // `chain` holds: nothing on it rotated, not too deep
+    mutable Affine chain;
 
     /// Reads the chain of `p` unless it is the one already read. Transforms must not change
     /// while the memo is in use.
@@ -99,14 +101,37 @@ struct ChainMemo {
             lastChange = std::max(lastChange, q->lastChange());
             plain = plain && typeid(*q) == typeid(Transform);
         }
+        folded = false;
+    }
+    /// Where the chain puts its children (`chain`, when `simple`).
+    void Fold() const {
+        if (folded) return;
+        folded = true;
         chain = Affine{};
-        simple = FoldChain(p, chain);
+        simple = FoldChain(parent, chain);
+    }
+};
+
+/// Two parent chains kept at once, the one used longer ago making room for a new one: a walk
+/// over the colliders meets each tile (under its floor) and then its checker (under the tile),
+/// so the floor's chain stays known across the whole floor.
+struct ChainMemos {
+    ChainMemo slot[2];
+    int recent = 0;  // the slot used last
+
+    const ChainMemo& Learn(const Transform* p) {
+        for (int i = 0; i < 2; ++i)
+            if (slot[i].known && slot[i].parent == p) return slot[recent = i];
+        recent ^= 1;
+        slot[recent].Learn(p);
+        return slot[recent];
     }
 };
 
 /// ComputeWorldBox for a transform whose parent chain `m` has learnt: the same numbers, without
 /// walking the chain again.
 inline WorldBox ComputeWorldBox(const Transform* t, const ChainMemo& m, Vec2 offset, Vec2 size) {
+    m.Fold();
     if (!m.simple || t->localEulerZ() != 0) return ComputeWorldBox(t, offset, size);
     return m.chain.Then(t->localPosition(), t->localScale()).BoxOf(offset, size);
 }

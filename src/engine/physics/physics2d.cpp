@@ -886,7 +886,7 @@ void Physics2D::Step() {
     w.joinBefore.clear();
     w.joinAfter.clear();
     const uint64_t now = Transform::ChangeStamp();
-    physics_detail::ChainMemo chain;
+    physics_detail::ChainMemos chains;
 
     for (uint32_t id = 0; id < w.watch.size(); ++id) {
         // The collider and transform of each watch entry live apart on the heap: ask for those a
@@ -914,7 +914,7 @@ void Physics2D::Step() {
         const BoxCollider2D& c = *p.collider;
         const bool trigger = c.isTrigger;
         const Transform* t = p.transform;
-        chain.Learn(t->parent());
+        const physics_detail::ChainMemo& chain = chains.Learn(t->parent());
         if (p.inSweep && trigger == Trigger(w.keys[id]) && !p.untracked &&
             SameBits(c.size, p.size) && SameBits(c.offset, p.offset) &&
             (p.stamp == now || (t->lastChange() <= p.stamp && chain.lastChange <= p.stamp)))
@@ -1020,10 +1020,28 @@ BoxCollider2D* Physics2D::OverlapPoint(Vec2 world) {
     BoxCollider2D* best = nullptr;
     float bestZ = 0;
     uint64_t bestCreation = 0;
+    // Siblings come one after another: their parent chain is read once.
+    physics_detail::ChainMemos chains;
     for (uint32_t id = 0; id < w.watch.size(); ++id) {
         const Watch& p = w.watch[id];
-        if (!p.collider || !p.enabled || p.collider->IsDestroyPending()) continue;
-        WorldBox b = ComputeWorldBox(p.transform, p.collider->offset, p.collider->size);
+        if (!p.collider || !p.enabled || p.collider->IsDestroyPending() || !p.transform) continue;
+        const BoxCollider2D& c = *p.collider;
+        const Transform* t = p.transform;
+        const physics_detail::ChainMemo& chain = chains.Learn(t->parent());
+        if (p.inSweep && !p.untracked && chain.plain && SameBits(c.size, p.size) &&
+            SameBits(c.offset, p.offset) && t->lastChange() <= p.stamp &&
+            chain.lastChange <= p.stamp) {
+            // The box the last pass filed still holds (nothing on the chain changed since). It
+            // has the exact minimum and the maximum less the contact slop, up to rounding: with
+            // the margin, a point outside it is outside the exact box too.
+            const Box& sb = w.boxes[id];
+            const float mx = 2 * kContactSlop + std::fabs(sb.c[2]) * 1e-6f;
+            const float my = 2 * kContactSlop + std::fabs(sb.c[3]) * 1e-6f;
+            if (world.x < sb.c[0] || world.y < sb.c[1] || world.x > sb.c[2] + mx ||
+                world.y > sb.c[3] + my)
+                continue;
+        }
+        WorldBox b = ComputeWorldBox(t, chain, c.offset, c.size);
         if (!b.valid || world.x < b.minX || world.x > b.maxX || world.y < b.minY ||
             world.y > b.maxY)
             continue;
