@@ -89,10 +89,41 @@ Cflags: -I\${includedir}/SDL2
 PC
 }
 
-cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# SQLite: the amalgamation is generated with the host's tools, then compiled for the browser.
+build_sqlite() {
+  done_already sqlite3 && return
+  fetch sqlite3
+  log "building sqlite3"
+  rm -rf "$work/sqlite3" && mkdir -p "$work/sqlite3"
+  (cd "$work/sqlite3" && "$src/sqlite3/configure" --disable-tcl >configure.log 2>&1 &&
+    make sqlite3.c >amalgamation.log 2>&1) ||
+    { tail -n 40 "$work/sqlite3/"*.log; return 1; }
+  (cd "$work/sqlite3" &&
+    emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c sqlite3.c -o sqlite3.o &&
+    emar rcs libsqlite3.a sqlite3.o)
+  cp "$work/sqlite3/libsqlite3.a" "$prefix/lib/"
+  cp "$work/sqlite3/sqlite3.h" "$work/sqlite3/sqlite3ext.h" "$prefix/include/" 2>/dev/null ||
+    cp "$work/sqlite3/sqlite3.h" "$prefix/include/"
+  mark_done sqlite3
+}
 
-cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# SDL's configuration runs some three hundred checks one after another: the libraries that do
+# not need SDL build meanwhile.
+fetch libsdl2
+cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF &
+sdl_pid=$!
+
+jobs=2 cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+
+jobs=2 cmake_lib nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON
+jobs=2 cmake_lib cli11 -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF -DCLI11_BUILD_DOCS=OFF
+build_sqlite
+
+if ! wait "$sdl_pid"; then
+  log "SDL did not build (its logs are in $work)"
+  exit 1
+fi
 
 cmake_lib libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF \
@@ -109,25 +140,5 @@ cmake_lib libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVPACK=OFF \
   -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 write_pc SDL2_mixer "audio mixing for SDL2" SDL2_mixer sdl2
-
-cmake_lib nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON
-cmake_lib cli11 -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF -DCLI11_BUILD_DOCS=OFF
-
-# SQLite: the amalgamation is generated with the host's tools, then compiled for the browser.
-if ! done_already sqlite3; then
-  fetch sqlite3
-  log "building sqlite3"
-  rm -rf "$work/sqlite3" && mkdir -p "$work/sqlite3"
-  (cd "$work/sqlite3" && "$src/sqlite3/configure" --disable-tcl >configure.log 2>&1 &&
-    make sqlite3.c >amalgamation.log 2>&1) ||
-    { tail -n 40 "$work/sqlite3/"*.log; exit 1; }
-  (cd "$work/sqlite3" &&
-    emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c sqlite3.c -o sqlite3.o &&
-    emar rcs libsqlite3.a sqlite3.o)
-  cp "$work/sqlite3/libsqlite3.a" "$prefix/lib/"
-  cp "$work/sqlite3/sqlite3.h" "$work/sqlite3/sqlite3ext.h" "$prefix/include/" 2>/dev/null ||
-    cp "$work/sqlite3/sqlite3.h" "$prefix/include/"
-  mark_done sqlite3
-fi
 
 log "all libraries are in $prefix"

@@ -4,4 +4,5 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 exec bash "$here/../apt-install-missing.sh" web-toolchain \
-  emscripten nodejs chromium ninja-build cmake pkg-config tcl8.6 dpkg-dev python3 ca-certificates
+  emscripten nodejs chromium build-essential ninja-build cmake pkg-config tcl8.6 dpkg-dev python3 \
+  ca-certificates
