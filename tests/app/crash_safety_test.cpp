@@ -1,6 +1,8 @@
 // Crash safety of the player's save: the real game, played headless by the autoplay bot, is killed
 // with SIGKILL at a random moment; the store is reopened and must hold every value whose save had
 // returned before the kill. Trials follow each other on the same save, as a player's launches do.
+// The setters the bot never reaches (daily stamps, the spin stamp, skins) get the same treatment,
+// called in a loop through the game's persistent state.
 //
 // The game runs in a forked child with the store's save journal on (FRUITSTACK_PREFS_JOURNAL):
 // every save writes what it is about to commit, then that the commit returned. A value is
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iostream>
 #include <iterator>
@@ -43,6 +46,9 @@
 #include "app/lib/options.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/resources/resources.h"
+#include "flow/config.h"
+#include "meta/user_skin.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -128,8 +134,77 @@ int EnvInt(const char* name, int def) {
     return v && *v ? std::atoi(v) : def;
 }
 
-/// Starts the game under the bot in a child process on `store`, journalling to `journal`.
-pid_t StartGame(const fs::path& store, const fs::path& journal, unsigned seed) {
+/// What a child process runs on the store until it is killed; returns an exit code.
+using ChildBody = std::function<int(const fs::path& store, unsigned seed)>;
+
+/// The real game under the autoplay bot, from the save's current level on.
+int PlayUnderTheBot(const fs::path& store, unsigned seed) {
+    std::vector<std::string> args = {"fruitstack",         "--headless", "--autoplay",  "--seed",
+                                     std::to_string(seed), "--data-dir", store.string()};
+    app::Options options;
+    app::ParseResult parsed = app::ParseCommandLine(args, options);
+    return parsed.run
+               ? app::Run(options, FRUITSTACK_SOURCE_ASSETS "/../build/x", std::cout, std::cerr)
+               : 3;
+}
+
+/// The setters the bot never reaches (daily stamps, the spin stamp, skins, the undo count) and
+/// the others beside them, called one after another through the game's own persistent state.
+int CallEverySetter(const fs::path& store, unsigned seed) {
+    eng::Resources::SetRoots(FRUITSTACK_SOURCE_ASSETS);
+    if (!eng::Prefs::Open(store)) return 4;
+    Config::currCoin = Config::GetCoin();
+    Config::GetCurrLevel();
+    Config::currPiggyBankCoin = Config::GetPiggyBank();
+    Config::GetLevelStar();
+    UserSkin::ResetForTests();
+    const auto& cards = UserSkin::GetList(SkinType::CARD);
+    const auto& backgrounds = UserSkin::GetList(SkinType::GAME_BG);
+    if (cards.empty() || backgrounds.empty()) return 5;
+    for (unsigned i = seed;; ++i) {
+        switch (i % 12) {
+            case 0:
+                Config::SetCoin(Config::currCoin + 7);
+                break;
+            case 1:
+                Config::SetDaily_FreeCoin();
+                break;
+            case 2:
+                Config::SetDaily_VideoCoin();
+                break;
+            case 3:
+                Config::SetDaily_VideoCoin_Count(int(i % 11));
+                break;
+            case 4:
+                Config::SetDaily_FreeRevive();
+                break;
+            case 5:
+                Config::SetSpin_LastTime();
+                break;
+            case 6:
+                UserSkin::SetLock(SkinType::CARD, cards[i % cards.size()].skinId);
+                break;
+            case 7:
+                UserSkin::SetUse(SkinType::GAME_BG, backgrounds[i % backgrounds.size()].skinId);
+                break;
+            case 8:
+                Config::SetCount_ItemHelp(Config::ITEMHELP_TYPE::UNDO, int(i % 9));
+                break;
+            case 9:
+                Config::SetLevelStar(int(i % 40) + 1, int(i % 4));
+                break;
+            case 10:
+                Config::SetChestCountStar(int(i % 16));
+                break;
+            default:
+                Config::SetCurrLevel(Config::currLevel + 1);
+                break;
+        }
+    }
+}
+
+/// Runs `body` in a child process on `store`, journalling to `journal`.
+pid_t Start(const ChildBody& body, const fs::path& store, const fs::path& journal, unsigned seed) {
     eng::Prefs::Reset();  // the child must not share the parent's open file
     pid_t pid = fork();
     if (pid != 0) return pid;
@@ -137,14 +212,7 @@ pid_t StartGame(const fs::path& store, const fs::path& journal, unsigned seed) {
     dup2(null, 1);
     dup2(null, 2);
     setenv("FRUITSTACK_PREFS_JOURNAL", journal.c_str(), 1);
-    std::vector<std::string> args = {"fruitstack",         "--headless", "--autoplay",  "--seed",
-                                     std::to_string(seed), "--data-dir", store.string()};
-    app::Options options;
-    app::ParseResult parsed = app::ParseCommandLine(args, options);
-    int code = parsed.run
-                   ? app::Run(options, FRUITSTACK_SOURCE_ASSETS "/../build/x", std::cout, std::cerr)
-                   : 3;
-    _exit(code);
+    _exit(body(store, seed));
 }
 
 std::string Describe(const Store& s, const std::string& key) {
@@ -154,26 +222,25 @@ std::string Describe(const Store& s, const std::string& key) {
 
 }  // namespace
 
-TEST(CrashSafety, EveryAcknowledgedValueSurvivesAKillAtARandomMoment) {
-    const int trials = EnvInt("FRUITSTACK_CRASH_TRIALS", 4);
+/// `trials` kills of `body` at random moments up to `windowMs` after each trial's first
+/// acknowledged save, each followed by a reopen and a comparison; the keys written go to `keys`.
+void KillAndCompare(const char* what, const ChildBody& body, int trials, int windowMs,
+                    std::set<std::string>& keys) {
     const unsigned seed = unsigned(EnvInt("FRUITSTACK_CRASH_SEED", 12));
-    const fs::path dir =
-        fs::temp_directory_path() / ("fruitstack-crash-test-" + std::to_string(getpid()));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("fruitstack-crash-test-" + std::to_string(getpid()) + "-" + what);
     const fs::path store = dir / "store";
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::mt19937 random(seed);
-    // Kill moments: up to 1.2 s after the trial's first acknowledged save, i.e. anywhere from the
-    // menu to a few levels into play, often inside a save.
-    std::uniform_int_distribution<int> afterFirstSave(0, 1200);
+    std::uniform_int_distribution<int> afterFirstSave(0, windowMs);
 
     Store current;  // what the store held when the trial started
     int saves = 0, inFlightLanded = 0, inFlightLost = 0, lost = 0;
-    std::set<std::string> keys;
     for (int t = 0; t < trials; ++t) {
         SCOPED_TRACE("trial " + std::to_string(t + 1));
         const fs::path journal = dir / ("journal-" + std::to_string(t) + ".jsonl");
-        pid_t pid = StartGame(store, journal, seed + unsigned(t));
+        pid_t pid = Start(body, store, journal, seed + unsigned(t));
         ASSERT_GT(pid, 0);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         int status = 0;
@@ -229,13 +296,30 @@ TEST(CrashSafety, EveryAcknowledgedValueSurvivesAKillAtARandomMoment) {
     }
     std::string written;
     for (const auto& k : keys) written += " " + k;
-    std::cout << "crash safety: " << trials << " trials, " << saves
+    std::cout << "crash safety, " << what << ": " << trials << " trials, " << saves
               << " saves acknowledged, the save in flight at the kill landed " << inFlightLanded
               << " times and was dropped whole " << inFlightLost << " times, " << lost
-              << " values lost\ncrash safety: keys written:" << written
-              << "\ncrash safety: final store: " << Text(json(current)) << "\n";
+              << " values lost\ncrash safety, " << what << ": keys written:" << written
+              << "\ncrash safety, " << what << ": final store: " << Text(json(current)) << "\n";
     EXPECT_EQ(lost, 0);
     fs::remove_all(dir);
+}
+
+TEST(CrashSafety, EveryAcknowledgedValueSurvivesAKillDuringPlay) {
+    // Kill moments up to 1.2 s after the trial's first acknowledged save: anywhere from the menu
+    // to a few levels into play, often inside a save.
+    std::set<std::string> keys;
+    KillAndCompare("bot", PlayUnderTheBot, EnvInt("FRUITSTACK_CRASH_TRIALS", 4), 1200, keys);
+    for (const char* key : {"coin", "CURR_LEVEL", "levelStar", "piggyBank", "chest_countStar"})
+        EXPECT_TRUE(keys.count(key)) << key << " was never written: the check saw too little play";
+}
+
+TEST(CrashSafety, EveryAcknowledgedValueSurvivesAKillAmongTheOtherSetters) {
+    std::set<std::string> keys;
+    KillAndCompare("setters", CallEverySetter, EnvInt("FRUITSTACK_CRASH_TRIALS", 4), 300, keys);
+    for (const char* key : {"daily_freecoin", "daily_videocoin", "daily_videocoin_count",
+                            "daily_freerevive", "spin_lastTime", "skins", "UNDO"})
+        EXPECT_TRUE(keys.count(key)) << key << " was never written";
 }
 
 // ---- a store the game cannot use --------------------------------------------------------------
