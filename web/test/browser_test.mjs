@@ -199,6 +199,10 @@ try {
   // --- first visit: a fresh player ---------------------------------------------------------
   await load();
   const menu = await expectPicture('menu');
+  // The game draws with WebGL (SDL's GPU renderer), not into a 2D canvas.
+  figures.webgl = await evaluate(`(() => { const c = document.getElementById('canvas');
+    return !!(c.getContext('webgl2') || c.getContext('webgl')); })()`);
+  if (!figures.webgl) fail('the canvas has no WebGL context');
   figures.audioBeforeTap = await evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
   if (args.shots) fs.copyFileSync(menu.file, path.join(args.shots, 'web-menu.png'));
   const before = (await query({ command: 'prefs' })).prefs;
