@@ -9,7 +9,8 @@
 #include "flow/config.h"
 
 namespace {
-/// Names played since the last TakePlayedNames (process lifetime).
+/// Names played since the last TakePlayedNames (process lifetime), the latest ones at most.
+constexpr size_t kMaxPlayedNames = 8192;
 std::vector<std::string>& PlayedNames() {
     static std::vector<std::string> names;
     return names;
@@ -143,7 +144,11 @@ const std::vector<SoundManager::ClipField>& SoundManager::ClipFields() {
 }
 
 void SoundManager::RecordPlayed(std::string name) {
-    PlayedNames().push_back(std::move(name));
+    // Nobody may ever read the record (a long run of the bot): it keeps the latest names only.
+    std::vector<std::string>& names = PlayedNames();
+    if (names.size() >= kMaxPlayedNames)
+        names.erase(names.begin(), names.begin() + std::ptrdiff_t(kMaxPlayedNames / 2));
+    names.push_back(std::move(name));
 }
 
 void SoundManager::ResetForTests() {

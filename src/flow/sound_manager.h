@@ -87,7 +87,8 @@ class SoundManager : public eng::Component {
 
     /// The names played since the last call, in order, and forgets them: the clip field name
     /// of each effect played with sound on ("block_click"; voices as "voice_1" … "voice_5"),
-    /// and "music:start" / "music:stop" from the music manager. Process-wide.
+    /// and "music:start" / "music:stop" from the music manager. Process-wide; the latest 8192
+    /// names at most (the older half is dropped when the record is full).
     static std::vector<std::string> TakePlayedNames();
     /// Adds a name to that list (the music manager reports through it).
     static void RecordPlayed(std::string name);

@@ -130,6 +130,20 @@ TEST_F(SoundTest, EachEffectPlaysItsClipAsAOneShot) {
     }
 }
 
+// The names played are kept for whoever asks, but a run that never asks keeps a bounded record
+// with the newest names.
+TEST_F(SoundTest, ThePlayedNamesRecordStaysBounded) {
+    SoundManager* s = MakeSound();
+    SoundManager::TakePlayedNames();
+    for (int i = 0; i < 20000; ++i) s->PlaySound_Click();
+    s->PlaySound_Win();
+    std::vector<std::string> names = SoundManager::TakePlayedNames();
+    EXPECT_LE(names.size(), 8192u);
+    EXPECT_GE(names.size(), 4096u);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "win");
+}
+
 TEST_F(SoundTest, EffectsOverlapInsteadOfCuttingEachOther) {
     SoundManager* s = MakeSound();
     s->PlaySound_BlockClick();

@@ -31,15 +31,21 @@ const char* AudioEventKindName(AudioEventKind kind) {
     return "Play";
 }
 
+void HeadlessAudio::Record(AudioEvent e) {
+    // Nobody may ever read the record (a long headless run): it keeps the latest events only.
+    if (events_.size() >= kMaxEvents)
+        events_.erase(events_.begin(), events_.begin() + std::ptrdiff_t(kMaxEvents / 2));
+    events_.push_back(std::move(e));
+}
+
 void HeadlessAudio::PlayOneShot(const AudioPlayRequest& request) {
-    events_.push_back(
-        {AudioEventKind::OneShot, ClipName(request), request.sourceName, false, request.volume});
+    Record({AudioEventKind::OneShot, ClipName(request), request.sourceName, false, request.volume});
     if (ClipLength(request) > 0) oneShots_.push_back({request.source, ClipLength(request)});
 }
 
 void HeadlessAudio::StartVoice(const AudioPlayRequest& request) {
-    events_.push_back({AudioEventKind::Play, ClipName(request), request.sourceName, request.loop,
-                       request.volume});
+    Record({AudioEventKind::Play, ClipName(request), request.sourceName, request.loop,
+            request.volume});
     voices_[request.source] =
         Voice{request.sourceName, ClipLength(request), request.loop, false, request.volume};
 }
@@ -48,7 +54,7 @@ void HeadlessAudio::StopVoice(AudioSourceId source) {
     auto it = voices_.find(source);
     std::string name = it == voices_.end() ? std::string() : it->second.sourceName;
     if (it != voices_.end()) voices_.erase(it);
-    events_.push_back({AudioEventKind::Stop, {}, name, false, 0});
+    Record({AudioEventKind::Stop, {}, name, false, 0});
 }
 
 void HeadlessAudio::StopSource(AudioSourceId source) {
@@ -60,11 +66,11 @@ void HeadlessAudio::SetPaused(AudioSourceId source, bool paused) {
     auto it = voices_.find(source);
     if (it == voices_.end() || it->second.paused == paused) return;
     it->second.paused = paused;
-    events_.push_back({paused ? AudioEventKind::Pause : AudioEventKind::UnPause,
-                       {},
-                       it->second.sourceName,
-                       it->second.loop,
-                       it->second.volume});
+    Record({paused ? AudioEventKind::Pause : AudioEventKind::UnPause,
+            {},
+            it->second.sourceName,
+            it->second.loop,
+            it->second.volume});
 }
 
 void HeadlessAudio::SetVolume(AudioSourceId source, float volume) {

@@ -35,7 +35,10 @@ class HeadlessAudio : public AudioBackend {
     void Update(float unscaledDeltaSeconds) override;
     void Reset() override;
 
+    /// The events since the last `TakeEvents` (the latest `kMaxEvents` at most: the older half
+    /// is dropped when the record is full).
     const std::vector<AudioEvent>& events() const { return events_; }
+    static constexpr size_t kMaxEvents = 8192;
     /// Returns the recorded events and forgets them.
     std::vector<AudioEvent> TakeEvents();
     /// One-shots still within their clip's length (over all sources).
@@ -44,6 +47,7 @@ class HeadlessAudio : public AudioBackend {
     float VoiceVolume(AudioSourceId source) const;
 
   private:
+    void Record(AudioEvent e);
     struct Voice {
         std::string sourceName;
         float remaining = 0;  // seconds of clip left (ignored while looping)

@@ -195,6 +195,16 @@ TEST_F(AudioSourceTest, ResetForgetsVoicesAndRecords) {
     EXPECT_TRUE(headless().events().empty());
 }
 
+// A record nobody reads (a long headless run) stays bounded and keeps the latest events.
+TEST_F(AudioSourceTest, TheRecordKeepsTheLatestEventsOnly) {
+    const size_t plays = HeadlessAudio::kMaxEvents * 3 + 5;
+    for (size_t i = 0; i < plays; ++i) source->PlayOneShot(i + 1 == plays ? music : click);
+    const auto& events = headless().events();
+    EXPECT_LE(events.size(), HeadlessAudio::kMaxEvents);
+    EXPECT_GE(events.size(), HeadlessAudio::kMaxEvents / 2);
+    EXPECT_EQ(events.back().clip, "bg1") << "the newest event is kept";
+}
+
 TEST_F(AudioSourceTest, AReplacedBackendReceivesTheRequests) {
     struct Counting : HeadlessAudio {
         int starts = 0;
