@@ -87,7 +87,11 @@ void Runtime::Step(double realSeconds) {
     w.RunDestroys();
     Canvas::UpdateAllLayouts();
     platform_->Render();
+    const uint64_t loads = w.sceneLoads();
     w.RunPendingSceneLoad();
+    // As a scene load does on the devices: assets the old scene alone held are let go, so a
+    // long session (a thousand levels, each its own file) does not keep every one.
+    if (w.sceneLoads() != loads) Resources::UnloadUnusedAssets();
 }
 
 }  // namespace eng

@@ -69,6 +69,8 @@ class World {
     bool HasScene(const std::string& name) const { return builders_.count(name) != 0; }
     void RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op);
     void LoadNow(const std::string& name);
+    /// Scenes loaded so far (each load, by name, counts once).
+    uint64_t sceneLoads() const { return sceneLoads_; }
     Scene* ActiveScene() const { return active_.get(); }
     Scene* DontDestroyScene() { return &dontDestroy_; }
     void MoveToDontDestroy(GameObject* go);
@@ -121,6 +123,7 @@ class World {
     };
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     uint64_t lastRoutineId_ = 0;
+    uint64_t sceneLoads_ = 0;
     struct InvokeEntry {
         Ref<Component> owner;
         const Component* ownerKey;

@@ -86,6 +86,7 @@ void World::LoadNow(const std::string& name) {
         Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not registered");
         return;
     }
+    ++sceneLoads_;
     std::unique_ptr<Scene> old = std::move(active_);
     if (old) {
         std::vector<Ref<GameObject>> roots(old->roots_.begin(), old->roots_.end());

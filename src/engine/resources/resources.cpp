@@ -371,6 +371,9 @@ void Resources::UnloadUnusedAssets() {
     prune(s.json);
     prune(s.fonts);
     prune(s.texts);
+    // Templates a loader built (level files, say) are made again when asked for.
+    for (auto it = s.loaded.begin(); it != s.loaded.end();)
+        it = it->second.useCount() == 1 ? s.loaded.erase(it) : std::next(it);
 }
 
 void Resources::RegisterTemplate(const std::string& path, TemplateFactory factory) {

@@ -69,7 +69,8 @@ class Resources {
     static std::filesystem::path FindFile(std::string_view path,
                                           std::initializer_list<std::string_view> extensions);
 
-    /// Forgets cached assets that nobody else holds any more.
+    /// Forgets cached assets, and templates built by loaders, that nobody else holds any more.
+    /// The runtime calls it after every scene load.
     static void UnloadUnusedAssets();
 
     /// Registers (or replaces) the template at an exact path; an empty factory unregisters it.

@@ -24,6 +24,8 @@ class Template {
     const std::string& path() const { return path_; }
     explicit operator bool() const { return factory_ && *factory_; }
     bool operator==(const Template& o) const { return factory_ == o.factory_; }
+    /// Copies of this template alive (the caches' own included).
+    long useCount() const { return factory_.use_count(); }
 
     /// Builds a new tree inside a build scope: Awake and OnEnable of the whole tree run after
     /// the factory returns (or when an enclosing scope closes). Null, with an error logged, for

@@ -110,6 +110,25 @@ TEST_F(TemplateTest, InsideAnOuterBuildScopeAwakeWaitsForIt) {
     EXPECT_EQ(probe->awakeCount, 1);
 }
 
+// A template a loader built is kept while somebody holds it, and made again once nobody does.
+TEST_F(TemplateTest, UnloadingUnusedAssetsLetsGoOfLoadedTemplatesNobodyHolds) {
+    int calls = 0;
+    Resources::RegisterTemplateLoader("NewLevel/Level",
+                                      [&calls](const std::string&) -> eng::TemplateFactory {
+                                          ++calls;
+                                          return BuildPair;
+                                      });
+    {
+        Template held = Resources::LoadTemplate("NewLevel/Level3");
+        Resources::UnloadUnusedAssets();
+        EXPECT_EQ(Resources::LoadTemplate("NewLevel/Level3"), held) << "still held: kept";
+        EXPECT_EQ(calls, 1);
+    }
+    Resources::UnloadUnusedAssets();
+    EXPECT_TRUE(Resources::LoadTemplate("NewLevel/Level3"));
+    EXPECT_EQ(calls, 2) << "nobody held it: made again";
+}
+
 TEST_F(TemplateTest, LoadersTurnDataFilesIntoTemplates) {
     int calls = 0;
     Resources::RegisterTemplateLoader(

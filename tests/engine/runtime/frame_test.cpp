@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/headless_runner.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/listeners.h"
 #include "engine/render/camera.h"
+#include "engine/resources/resources.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -77,6 +79,26 @@ TEST(RuntimeFrame, UiRaycastTargetOverAColliderTakesThePress) {
     lock->SetActive(false);
     runner.Tap(centre);
     EXPECT_EQ(target->downs, 1);
+}
+
+// A scene load lets go of the assets only the old scene used.
+TEST(RuntimeFrame, ASceneLoadUnloadsWhatNobodyHolds) {
+    HeadlessRunner runner;
+    int calls = 0;
+    Resources::RegisterTemplateLoader("Level", [&calls](const std::string&) -> TemplateFactory {
+        ++calls;
+        return [](Transform* parent) { return GameObject::Create("level", parent); };
+    });
+    SceneManager::Register("A", [] {});
+    SceneManager::Register("B", [] {});
+    runner.Boot("A");
+    EXPECT_TRUE(Resources::LoadTemplate("Level1"));
+    EXPECT_TRUE(Resources::LoadTemplate("Level1"));
+    EXPECT_EQ(calls, 1) << "kept between uses";
+    SceneManager::LoadScene("B");
+    runner.Frames(1);
+    EXPECT_TRUE(Resources::LoadTemplate("Level1"));
+    EXPECT_EQ(calls, 2) << "let go at the scene load, made again";
 }
 
 TEST(RuntimeFrame, RunnerSecondsCountsWholeFramesOfRealTime) {
