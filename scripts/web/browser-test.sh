@@ -29,10 +29,11 @@ profile="$(mktemp -d /tmp/fruitstack-chromium.XXXXXX)"
 server_pid=""
 chromium_pid=""
 cleanup() {
-  [ -n "$chromium_pid" ] && kill "$chromium_pid" 2>/dev/null && wait "$chromium_pid" 2>/dev/null
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$profile"
-  true
+  # A child ended by the kill reports 143; under `set -e` that would become this script's
+  # exit status, so every step here is allowed to fail.
+  if [ -n "$chromium_pid" ]; then kill "$chromium_pid" 2>/dev/null || true; wait "$chromium_pid" 2>/dev/null || true; fi
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  rm -rf "$profile" || true
 }
 trap cleanup EXIT
 
@@ -57,4 +58,6 @@ if [ "$status" -ne 0 ]; then
   echo "browser-test: the last lines of Chromium's log:" >&2
   grep -v dbus "$out/chromium.log" | tail -n 20 >&2 || true
 fi
+trap - EXIT
+cleanup
 exit "$status"
