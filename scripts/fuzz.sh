@@ -16,7 +16,8 @@ for target in build/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   if [ -d "fuzz/corpus/$name" ]; then cp -n fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true; fi
   echo "fuzz: $name for ${SECONDS_PER_TARGET}s"
-  if ! "$target" -max_total_time="$SECONDS_PER_TARGET" -timeout=10 -rss_limit_mb=2048 \
+  # A fixed seed (FUZZ_SEED, default 1) makes a run repeatable: a failure in CI can be replayed.
+  if ! "$target" -max_total_time="$SECONDS_PER_TARGET" -seed="${FUZZ_SEED:-1}" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="build/fuzz/$name-" "$corpus" > "build/fuzz/$name.log" 2>&1; then
     echo "fuzz: $name found a problem; see build/fuzz/$name.log"
     tail -40 "build/fuzz/$name.log"

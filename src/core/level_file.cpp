@@ -3,6 +3,9 @@
 #include "core/level_file.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +25,21 @@ bool IsNumber(const json& v) {
     return v.is_number();
 }
 
+/// A number as T; a whole-number T must hold it (a float beyond int's range cannot be cast).
+template <class T>
+T NumberAs(const json& v, const std::string& what) {
+    if constexpr (std::is_integral_v<T>) {
+        const double d = v.get<double>();
+        if (!(d >= double(std::numeric_limits<T>::min()) &&
+              d <= double(std::numeric_limits<T>::max())))
+            throw Fault{what + " holds a number out of range"};
+        if (v.is_number_integer()) return static_cast<T>(v.get<int64_t>());
+        return static_cast<T>(d);
+    } else {
+        return v.get<T>();
+    }
+}
+
 template <class T>
 void ReadList(const json& obj, const char* key, std::vector<T>& out) {
     auto it = obj.find(key);
@@ -30,7 +48,7 @@ void ReadList(const json& obj, const char* key, std::vector<T>& out) {
     std::vector<T> values;
     for (const json& v : *it) {
         if (!IsNumber(v)) throw Fault{std::string("config.") + key + " holds a non-number"};
-        values.push_back(v.get<T>());
+        values.push_back(NumberAs<T>(v, std::string("config.") + key));
     }
     out = std::move(values);
 }
@@ -53,9 +71,11 @@ LevelFile Read(const json& doc) {
     if (kinds == doc.end() || !kinds->is_array()) throw Fault{"\"kinds\" is missing or not a list"};
     if (kinds->empty()) throw Fault{"\"kinds\" lists no kind"};
     for (const json& k : *kinds) {
-        if (!k.is_number_integer() || !ItemData::IsValid(k.get<int>()))
+        // Checked as a 64-bit number first: 4294967297 must not pass as kind 1.
+        if (!k.is_number_integer() || k.get<int64_t>() < 1 || k.get<int64_t>() > 20 ||
+            !ItemData::IsValid(int(k.get<int64_t>())))
             throw Fault{"kind " + k.dump() + " is outside 1..20"};
-        out.kinds.push_back(k.get<int>());
+        out.kinds.push_back(int(k.get<int64_t>()));
     }
 
     if (auto cfg = doc.find("config"); cfg != doc.end()) {

@@ -37,6 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NumberBeyondDouble",
                     R"({"kinds":[1],"floors":[{"offset":[1e400,0],"rows":["###"]}]})",
                     "does not parse"},
+        RefusedCase{"WholeNumberBeyondInt",
+                    R"({"kinds":[1],"config":{"listRewards_CoinValue":[2,1,2.1e25,3]},)"
+                    R"("floors":[{"rows":["###"]}]})",
+                    "config.listRewards_CoinValue holds a number out of range"},
+        RefusedCase{"KindPastTheWordSize", R"({"kinds":[4294967297],"floors":[{"rows":["###"]}]})",
+                    "outside 1..20"},
         RefusedCase{"KindZero", R"({"kinds":[0,2],"floors":[{"rows":["###"]}]})", "outside 1..20"},
         RefusedCase{"Kind21", R"({"kinds":[3,21],"floors":[{"rows":["###"]}]})", "outside 1..20"},
         RefusedCase{"NoFloors", R"({"kinds":[1],"floors":[]})", "no floors"},
