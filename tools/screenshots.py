@@ -38,12 +38,12 @@ class Game:
                   file=sys.stderr)
         return reply
 
-    def press(self, path):
+    def press(self, path, settle=0.6):
         """Presses a button once it has popped in and lets its press animation play."""
         self.do("until", active=path)
         self.do("wait", seconds=0.6)
         self.do("press", button=path)
-        self.do("wait", seconds=0.6)
+        self.do("wait", seconds=settle)
 
     def board(self):
         return self.do("state")["state"].get("board") or {}

@@ -11,38 +11,13 @@ offers its prize (reward.png). Standard library only; the game must be built fir
 """
 
 import argparse
-import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
-
-class Game:
-    """The game with its script on a pipe: one command out, one reply back."""
-
-    def __init__(self, argv):
-        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     text=True, bufsize=1)
-
-    def do(self, command, **fields):
-        fields["command"] = command
-        self.proc.stdin.write(json.dumps(fields) + "\n")
-        self.proc.stdin.flush()
-        line = self.proc.stdout.readline()
-        if not line:
-            sys.exit("screenshots_chest: the game stopped (after %s)" % json.dumps(fields))
-        reply = json.loads(line)
-        if not reply.get("ok"):
-            print("screenshots_chest: %s -> %s" % (json.dumps(fields), reply.get("error")),
-                  file=sys.stderr)
-        return reply
-
-    def close(self):
-        self.do("quit")
-        self.proc.stdin.close()
-        self.proc.wait(timeout=30)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from screenshots import Game  # noqa: E402
 
 
 def main():

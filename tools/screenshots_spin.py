@@ -10,49 +10,24 @@ first.
 """
 
 import argparse
-import json
 import os
-import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from screenshots import Game as BaseGame  # noqa: E402
 
 # Seconds from 1970 to 2020-01-01 00:00:00 UTC, and in a day.
 EPOCH_2020 = 1577836800
 DAY = 86400
 
 
-class Game:
-    """The game with its script on a pipe: one command out, one reply back."""
+class Game(BaseGame):
+    """The shared driver, with a shorter wait after a press (the wheel's buttons)."""
 
-    def __init__(self, argv):
-        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     text=True, bufsize=1)
-
-    def do(self, command, **fields):
-        fields["command"] = command
-        self.proc.stdin.write(json.dumps(fields) + "\n")
-        self.proc.stdin.flush()
-        line = self.proc.stdout.readline()
-        if not line:
-            sys.exit("screenshots_spin: the game stopped (after %s)" % json.dumps(fields))
-        reply = json.loads(line)
-        if not reply.get("ok"):
-            print("screenshots_spin: %s -> %s" % (json.dumps(fields), reply.get("error")),
-                  file=sys.stderr)
-        return reply
-
-    def press(self, path):
-        """Presses a button once it has popped in and lets its press animation play."""
-        self.do("until", active=path)
-        self.do("wait", seconds=0.6)
-        self.do("press", button=path)
-        self.do("wait", seconds=0.4)
-
-    def close(self):
-        self.do("quit")
-        self.proc.stdin.close()
-        self.proc.wait(timeout=30)
+    def press(self, path, settle=0.4):
+        BaseGame.press(self, path, settle)
 
 
 def main():
