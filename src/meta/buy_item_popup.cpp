@@ -10,28 +10,15 @@
 #include "flow/game_play_manager.h"
 #include "flow/sound_manager.h"
 #include "meta/item_shop.h"
+#include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
 
 eng::Ref<BuyItemPopup> BuyItemPopup::instance;
 
-namespace {
-void SetActive(const eng::Ref<eng::GameObject>& o, bool active) {
-    if (eng::GameObject* go = o.get()) go->SetActive(active);
-}
-TBUIView* ViewOf(eng::GameObject* go) {
-    return go ? go->GetComponent<TBUIView>() : nullptr;
-}
-/// A button comes in through its own view: switched off first so the view's entrance plays.
-void ShowButton(const eng::Ref<TBUIButton>& b) {
-    if (!b) return;
-    b->gameObject()->SetActive(false);
-    if (TBUIView* v = ViewOf(b->gameObject()))
-        v->ShowView();
-    else
-        b->gameObject()->SetActive(true);
-}
-}  // namespace
+using popup_parts::SetActive;
+using popup_parts::ShowButton;
+using popup_parts::ViewOf;
 
 BuyItemPopup::BuyItemPopup() {
     instance = this;

@@ -14,28 +14,18 @@
 #include "engine/ui/ui_tweens.h"
 #include "flow/game_play_manager.h"
 #include "flow/sound_manager.h"
+#include "meta/popup_parts.h"
 #include "meta/reward_item.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
 
 eng::Ref<ChestPopup> ChestPopup::instance;
 
+using popup_parts::SetActive;
+using popup_parts::ShowButton;
+using popup_parts::ViewOf;
+
 namespace {
-void SetActive(const eng::Ref<eng::GameObject>& o, bool active) {
-    if (eng::GameObject* go = o.get()) go->SetActive(active);
-}
-TBUIView* ViewOf(eng::GameObject* go) {
-    return go ? go->GetComponent<TBUIView>() : nullptr;
-}
-/// A button comes in through its own view: switched off first so the view's entrance plays.
-void ShowButton(const eng::Ref<TBUIButton>& b) {
-    if (!b) return;
-    b->gameObject()->SetActive(false);
-    if (TBUIView* v = ViewOf(b->gameObject()))
-        v->ShowView();
-    else
-        b->gameObject()->SetActive(true);
-}
 ConfigItemShopData Entry(Config::SHOPITEM kind, int count) {
     ConfigItemShopData e;
     e.shopItemType = kind;
