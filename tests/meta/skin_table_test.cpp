@@ -1,6 +1,7 @@
 // The skin table: the shipped lists, the operations' fallbacks for a skin missing from a list,
 // and the stored ownership and use ("skins") laid over the shipped values, also when damaged.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -141,7 +142,8 @@ class SkinTableAsset : public GameFixture {
   protected:
     void UseAsset(const std::string& text) {
         const std::filesystem::path dir =
-            std::filesystem::path(::testing::TempDir()) / "skin_table_asset";
+            std::filesystem::path(::testing::TempDir()) /
+            ("skin_table_asset-" + std::to_string(::getpid()));  // tests run side by side
         std::filesystem::create_directories(dir / "settings");
         std::ofstream(dir / "settings" / "UserSkin.json") << text;
         eng::Resources::SetRoots(FRUITSTACK_SOURCE_ASSETS, dir);
