@@ -7,8 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -27,8 +29,15 @@ const Extensions kJsonExt = {".json"};
 const Extensions kFontExt = {".ttf", ".otf"};
 const Extensions kTextExt = {".txt", ".json"};
 
+/// Assets by the absolute file they were read from.
 template <class T>
-using Cache = std::map<fs::path, std::shared_ptr<const T>>;
+using Cache = std::unordered_map<std::string, std::shared_ptr<const T>>;
+
+/// Where a resource path resolved to.
+struct Found {
+    fs::path file;
+    std::string path;  // resource path without extension
+};
 
 struct ResourcesState {
     Resources::RootFolders roots;
@@ -37,6 +46,9 @@ struct ResourcesState {
     Cache<nlohmann::json> json;
     Cache<Font> fonts;
     Cache<std::string> texts;
+    // Files found for (extensions, resource path), so a cached asset is handed out without a
+    // look at the disk. Only hits are kept: a missing file is looked for again each time.
+    std::unordered_map<std::string, Found> resolved;
     std::map<std::string, Template, std::less<>> templates;
     std::map<std::string, TemplateLoader, std::less<>> loaders;
     std::map<std::string, Template, std::less<>> loaded;  // built by loaders, kept per path
@@ -47,6 +59,7 @@ struct ResourcesState {
         json.clear();
         fonts.clear();
         texts.clear();
+        resolved.clear();
         loaded.clear();
     }
 };
@@ -104,14 +117,9 @@ bool HasExtension(std::string_view path, Extensions exts) {
     return false;
 }
 
-struct Found {
-    fs::path file;
-    std::string path;  // resource path without extension
-};
-
 /// Overlay before base; in each root, `path` plus each extension in order, then `path` itself
 /// when it already ends in one of them.
-std::optional<Found> Resolve(const std::string& path, Extensions exts) {
+std::optional<Found> ResolveOnDisk(const std::string& path, Extensions exts) {
     const bool explicitExt = HasExtension(path, exts);
     for (const auto& root : SearchRoots()) {
         for (auto e : exts) {
@@ -122,6 +130,19 @@ std::optional<Found> Resolve(const std::string& path, Extensions exts) {
             return Found{root / path, fs::path(path).replace_extension().generic_string()};
     }
     return std::nullopt;
+}
+
+/// `ResolveOnDisk`, remembered: the file a normalised path was found at, or null. The entry
+/// stays valid until the next `UnloadUnusedAssets` or `SetRoots`.
+const Found* Resolve(const std::string& path, Extensions exts) {
+    std::string key;
+    for (auto e : exts) key.append(e).push_back('|');
+    key.append(path);
+    auto& resolved = State().resolved;
+    if (auto it = resolved.find(key); it != resolved.end()) return &it->second;
+    auto found = ResolveOnDisk(path, exts);
+    if (!found) return nullptr;
+    return &resolved.emplace(std::move(key), std::move(*found)).first->second;
 }
 
 std::string WhereLooked(Extensions exts) {
@@ -145,13 +166,13 @@ std::shared_ptr<const T> LoadAsset(Cache<T>& cache, const char* kind, std::strin
                         " (" + why + ")");
         return nullptr;
     }
-    auto found = Resolve(path, exts);
+    const Found* found = Resolve(path, exts);
     if (!found) {
         Debug::LogError(std::string("Resources: cannot find ") + kind + " " + Quoted(path) + " (" +
                         WhereLooked(exts) + ")");
         return nullptr;
     }
-    if (auto it = cache.find(found->file); it != cache.end()) return it->second;
+    if (auto it = cache.find(found->file.native()); it != cache.end()) return it->second;
     std::shared_ptr<const T> asset;
     std::string error = read(*found, &asset);
     if (!error.empty() || !asset) {
@@ -159,7 +180,7 @@ std::shared_ptr<const T> LoadAsset(Cache<T>& cache, const char* kind, std::strin
                         " from " + Quoted(found->file.string()) + ": " + error);
         return nullptr;
     }
-    cache.emplace(found->file, asset);
+    cache.emplace(found->file.native(), asset);
     return asset;
 }
 
@@ -356,7 +377,7 @@ std::vector<JsonAsset> Resources::LoadAllJson(std::string_view folder) {
 fs::path Resources::FindFile(std::string_view path, Extensions extensions) {
     std::string clean, why;
     if (!Normalize(path, false, &clean, &why)) return {};
-    auto found = Resolve(clean, extensions);
+    const Found* found = Resolve(clean, extensions);
     return found ? found->file : fs::path();
 }
 
@@ -371,6 +392,8 @@ void Resources::UnloadUnusedAssets() {
     prune(s.json);
     prune(s.fonts);
     prune(s.texts);
+    // Files may have come, gone or moved between the roots since they were looked up.
+    s.resolved.clear();
     // Templates a loader built (level files, say) are made again when asked for.
     for (auto it = s.loaded.begin(); it != s.loaded.end();)
         it = it->second.useCount() == 1 ? s.loaded.erase(it) : std::next(it);

@@ -31,8 +31,10 @@ struct JsonAsset {
 /// extension ("Skin/0/fruits/7" finds Skin/0/fruits/7.png); a path that already ends in one of
 /// the type's extensions also resolves. Absolute paths, '\' and ".." are refused: paths come
 /// from data files. Extensions are matched in lower case. Loads are cached per file, so the
-/// same path gives the same shared asset. A missing or unreadable asset is one error line and a
-/// null result; nothing throws.
+/// same path gives the same shared asset. Where a path was found is remembered until the next
+/// `UnloadUnusedAssets` (every scene load) or `SetRoots`, so a cached asset comes back without
+/// a look at the disk; a file added, changed or removed meanwhile is seen after that. A missing
+/// or unreadable asset is one error line and a null result; nothing throws.
 class Resources {
   public:
     struct RootFolders {
@@ -66,11 +68,12 @@ class Resources {
 
     /// The file a resource path resolves to with one of `extensions` (".png"), overlay first;
     /// empty when there is none or the path is refused (quietly: for "is there a…" questions).
+    /// A file found is remembered as loads remember it; a missing one is looked for each time.
     static std::filesystem::path FindFile(std::string_view path,
                                           std::initializer_list<std::string_view> extensions);
 
-    /// Forgets cached assets, and templates built by loaders, that nobody else holds any more.
-    /// The runtime calls it after every scene load.
+    /// Forgets cached assets, and templates built by loaders, that nobody else holds any more,
+    /// and where paths were found. The runtime calls it after every scene load.
     static void UnloadUnusedAssets();
 
     /// Registers (or replaces) the template at an exact path; an empty factory unregisters it.
