@@ -192,11 +192,25 @@ void World::CloseBuildScope() {
     built.swap(built_);
     for (auto& r : built)
         if (GameObject* g = r.get()) g->building_ = false;
-    // Parents come before their children in creation order, and Activate walks down, so
-    // activating every built object whose parent was not built covers the tree once.
+    // Whether Activate(g) would call anything: an active object below it, itself included,
+    // with a component that still awaits Awake, OnEnable or its Start queueing. It reads only.
+    auto pending = [](auto& self, const GameObject* g) -> bool {
+        if (g->building_ || g->IsDestroyPending() || !g->activeInHierarchy()) return false;
+        for (const auto& c : g->components_)
+            if (!c->IsDestroyPending() && (!c->awoken_ || (c->enabled_ && !c->enableCalled_) ||
+                                           (!c->started_ && !c->startQueued_)))
+                return true;
+        for (const Transform* t : g->transform_->children_)
+            if (t->gameObject()->activeSelf_ && self(self, t->gameObject())) return true;
+        return false;
+    };
+    // Parents come before their children in creation order, and Activate walks down, so the
+    // first built object of a tree activates all of it. The list holds an object once for its
+    // creation and once per component added: most entries find nothing left to do, and are
+    // passed over without Activate's copies of the component and child lists.
     for (auto& r : built) {
         GameObject* g = r.get();
-        if (!g) continue;
+        if (!g || !pending(pending, g)) continue;
         Activate(g);
     }
 }
