@@ -128,6 +128,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     GameObject::ActivationChanged();
     if (parent) {
+        if (watched_) parent->Watch();
         parent->children_.push_back(this);
         w.SetSceneRecursive(go, parent->gameObject()->scene());
     } else {

@@ -64,6 +64,15 @@ class Transform : public Component {
     /// The stamp of the last change made to this transform itself (its ancestors not counted).
     uint64_t lastChange() const { return changedAt_; }
 
+    /// The stamp of the latest change to a watched transform (see `Watch`), 0 before any.
+    static uint64_t WatchedChangeStamp() { return watchedChange_; }
+    /// Watches this transform and its ancestors for good: a change to any of them, and every
+    /// later ancestor it is re-parented under, advances `WatchedChangeStamp`. A system that
+    /// watches what it depends on can tell from that one stamp that none of it moved.
+    void Watch() {
+        for (Transform* t = this; t && !t->watched_; t = t->parent_) t->watched_ = true;
+    }
+
     /// World position.
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -96,15 +105,21 @@ class Transform : public Component {
     virtual void SetLocalPositionImpl(Vec3 p) { localPosition_ = p; }
     Vec3 localPosition_;
 
-    void Touch() { changedAt_ = ++changeCounter_; }
+    void Touch() {
+        changedAt_ = ++changeCounter_;
+        if (watched_) watchedChange_ = changedAt_;
+    }
 
   private:
     friend class World;
     static inline uint64_t changeCounter_ = 0;
+    static inline uint64_t watchedChange_ = 0;
     // The change stamp and the parent first: a check that nothing moved reads one cache line.
     uint64_t changedAt_ = 0;
     Transform* parent_ = nullptr;
     float localEulerZ_ = 0;
+    // Watched (see `Watch`); an ancestor of a watched transform is watched too.
+    bool watched_ = false;
     Vec3 localScale_ = Vec3::One();
     std::vector<Transform*> children_;
 };

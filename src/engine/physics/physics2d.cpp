@@ -17,6 +17,9 @@
 //     back once, not every pass); once it stands still or slows down, it goes back in where it
 //     was at the last pass, and the sort takes it on from there.
 // Unchanged colliders cost a check of their change stamp: no pair of two of them can change.
+// Every transform on the way from an enabled collider to the root is watched (Transform::Watch),
+// so while no watched transform has changed since the last pass, not even the stamps along the
+// chains need reading: only a collider's own size, offset and trigger flag can have changed.
 // Each pass:
 //   1. colliders disabled (or gone bad) since the last pass end all their pairs and leave;
 //      every other enabled collider whose box may have changed (its transform or an ancestor
@@ -237,11 +240,19 @@ struct World2D {
     bool anyLeaving = false;
     size_t live = 0;  // registered colliders
     uint64_t nextCreation = 1;
+    // Transform::ChangeStamp() as the last pass began: the boxes it filed hold while
+    // Transform::WatchedChangeStamp() is not above it (and the colliders' fields are the same).
+    uint64_t passStamp = 0;
     uint32_t markEpoch = 0;
     bool stepping = false;
 
     // Per-pass scratch.
     std::vector<uint32_t> outsideList;  // the proxies that are Outside
+    // One bit per proxy that a pass must look at: enabled, or disabled with ends to report.
+    // The pass walks these (in proxy order) instead of every slot, half of which belong to
+    // colliders switched off (a tile covered by another has its touch box disabled).
+    std::vector<uint64_t> visit;
+    std::vector<uint32_t> visiting;  // this pass's, from `visit`
     std::vector<uint32_t> nearMovers, farMovers, joinBefore, joinAfter, begun, found;
     std::vector<Endpoint> adding, merged;
     std::vector<QueuedEvent> ends, begins;
@@ -716,6 +727,18 @@ void Deliver(World2D& w) {
     w.deliverPos = 0;
 }
 
+void Unvisit(World2D& w, uint32_t id) {
+    w.visit[id >> 6] &= ~(uint64_t(1) << (id & 63));
+}
+
+// The proxies a pass looks at, in order.
+void ListVisits(World2D& w) {
+    w.visiting.clear();
+    for (size_t word = 0; word < w.visit.size(); ++word)
+        for (uint64_t m = w.visit[word]; m; m &= m - 1)
+            w.visiting.push_back(uint32_t(word * 64 + size_t(std::countr_zero(m))));
+}
+
 void EnsureSize(World2D& w, size_t n) {
     if (w.watch.size() >= n) return;
     w.watch.resize(n);
@@ -733,6 +756,7 @@ void EnsureSize(World2D& w, size_t n) {
     w.posY.resize(2 * n, 0);
     w.gridStale.resize(n, 0);
     w.slots.resize(n);
+    w.visit.resize(n / 64 + 1, 0);
 }
 
 // Every collider is gone (a scene was unloaded, say): the slots start again from 0, so that the
@@ -752,6 +776,7 @@ void StartAfresh(World2D& w) {
     w.outside.clear();
     w.gridStale.clear();
     w.slots.clear();
+    w.visit.clear();
     w.posX.clear();
     w.posY.clear();
     w.xs.clear();
@@ -804,6 +829,7 @@ void Physics2D::Unregister(BoxCollider2D* c) {
     const bool listed = (w.watch[id].inSweep && w.outside[id] == kListed) || w.leaving[id] != 0;
     LeaveSweep(w, id);
     w.watch[id] = Watch{};
+    Unvisit(w, id);
     w.info[id] = PairInfo{};
     w.keys[id] = PairKey(nullptr, true);
     w.proxies[id] = Proxy{};
@@ -818,7 +844,10 @@ void Physics2D::Enabled(BoxCollider2D* c) {
     World2D& w = W();
     Watch& p = w.watch[c->proxy_];
     p.enabled = true;
-    p.transform = c->transform();
+    Transform* t = c->transform();
+    p.transform = t;
+    if (t) t->Watch();
+    w.visit[c->proxy_ >> 6] |= uint64_t(1) << (c->proxy_ & 63);
     p.rectSelf = p.transform && typeid(*p.transform) != typeid(Transform);
     w.info[c->proxy_].object = c->gameObject();
     w.keys[c->proxy_] = PairKey(c->gameObject(), (w.keys[c->proxy_] & 1u) != 0);
@@ -886,39 +915,44 @@ void Physics2D::Step() {
     w.joinBefore.clear();
     w.joinAfter.clear();
     const uint64_t now = Transform::ChangeStamp();
+    // No transform on any collider's chain has changed since the last pass.
+    const bool chainsStill = Transform::WatchedChangeStamp() <= w.passStamp;
+    w.passStamp = now;
     physics_detail::ChainMemos chains;
 
-    for (uint32_t id = 0; id < w.watch.size(); ++id) {
+    ListVisits(w);
+    for (size_t i = 0; i < w.visiting.size(); ++i) {
         // The collider and transform of each watch entry live apart on the heap: ask for those a
         // few entries ahead while this one is checked (a hint; it reads nothing).
-        if (id + kAhead < w.watch.size()) {
+        if (i + kAhead < w.visiting.size()) {
             // The fields read here sit past the component header, in each object's second
             // cache line.
-            const Watch& ahead = w.watch[id + kAhead];
-            if (ahead.collider && ahead.transform) {
-                const auto* c = reinterpret_cast<const char*>(ahead.collider);
-                const auto* t = reinterpret_cast<const char*>(ahead.transform);
-                Prefetch(c + 64);
-                Prefetch(t + 64);
+            const Watch& ahead = w.watch[w.visiting[i + kAhead]];
+            if (ahead.enabled) {
+                Prefetch(reinterpret_cast<const char*>(ahead.collider) + 64);
+                if (!chainsStill) Prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
             }
         }
+        const uint32_t id = w.visiting[i];
         Watch& p = w.watch[id];
-        if (!p.collider) continue;
         PairInfo& in = w.info[id];
         if (p.endPending) {
             EndAllPairs(w, id);
             LeaveSweep(w, id);
             p.endPending = false;
         }
-        if (!p.enabled) continue;
+        if (!p.enabled) {
+            Unvisit(w, id);
+            continue;
+        }
         const BoxCollider2D& c = *p.collider;
         const bool trigger = c.isTrigger;
         const Transform* t = p.transform;
+        const bool sameFields = p.inSweep && trigger == Trigger(w.keys[id]) && !p.untracked &&
+                                SameBits(c.size, p.size) && SameBits(c.offset, p.offset);
+        if (sameFields && (chainsStill || p.stamp == now)) continue;
         const physics_detail::ChainMemo& chain = chains.Learn(t->parent());
-        if (p.inSweep && trigger == Trigger(w.keys[id]) && !p.untracked &&
-            SameBits(c.size, p.size) && SameBits(c.offset, p.offset) &&
-            (p.stamp == now || (t->lastChange() <= p.stamp && chain.lastChange <= p.stamp)))
-            continue;
+        if (sameFields && t->lastChange() <= p.stamp && chain.lastChange <= p.stamp) continue;
 
         p.stamp = now;
         p.size = c.size;
@@ -1020,38 +1054,49 @@ BoxCollider2D* Physics2D::OverlapPoint(Vec2 world) {
     BoxCollider2D* best = nullptr;
     float bestZ = 0;
     uint64_t bestCreation = 0;
-    // Siblings come one after another: their parent chain is read once.
+    // Siblings come one after another: their parent chain is read once (and only for the
+    // colliders whose filed box cannot be trusted or that may hold the point).
     physics_detail::ChainMemos chains;
-    for (uint32_t id = 0; id < w.watch.size(); ++id) {
-        const Watch& p = w.watch[id];
-        if (!p.collider || !p.enabled || p.collider->IsDestroyPending() || !p.transform) continue;
-        const BoxCollider2D& c = *p.collider;
-        const Transform* t = p.transform;
-        const physics_detail::ChainMemo& chain = chains.Learn(t->parent());
-        if (p.inSweep && !p.untracked && chain.plain && SameBits(c.size, p.size) &&
-            SameBits(c.offset, p.offset) && t->lastChange() <= p.stamp &&
-            chain.lastChange <= p.stamp) {
-            // The box the last pass filed still holds (nothing on the chain changed since). It
-            // has the exact minimum and the maximum less the contact slop, up to rounding: with
-            // the margin, a point outside it is outside the exact box too.
-            const Box& sb = w.boxes[id];
-            const float mx = 2 * kContactSlop + std::fabs(sb.c[2]) * 1e-6f;
-            const float my = 2 * kContactSlop + std::fabs(sb.c[3]) * 1e-6f;
-            if (world.x < sb.c[0] || world.y < sb.c[1] || world.x > sb.c[2] + mx ||
-                world.y > sb.c[3] + my)
+    // As in the pass: while no watched transform changed, the filed boxes hold.
+    const bool chainsStill = Transform::WatchedChangeStamp() <= w.passStamp;
+    for (size_t word = 0; word < w.visit.size(); ++word)
+        for (uint64_t m = w.visit[word]; m; m &= m - 1) {
+            const uint32_t id = uint32_t(word * 64 + size_t(std::countr_zero(m)));
+            const Watch& p = w.watch[id];
+            if (!p.collider || !p.enabled || p.collider->IsDestroyPending() || !p.transform)
                 continue;
+            const BoxCollider2D& c = *p.collider;
+            const Transform* t = p.transform;
+            const physics_detail::ChainMemo* chain = nullptr;
+            bool filed = p.inSweep && !p.untracked && SameBits(c.size, p.size) &&
+                         SameBits(c.offset, p.offset);
+            if (filed && !chainsStill) {
+                chain = &chains.Learn(t->parent());
+                filed = chain->plain && t->lastChange() <= p.stamp && chain->lastChange <= p.stamp;
+            }
+            if (filed) {
+                // The box the last pass filed still holds (nothing on the chain changed since). It
+                // has the exact minimum and the maximum less the contact slop, up to rounding: with
+                // the margin, a point outside it is outside the exact box too.
+                const Box& sb = w.boxes[id];
+                const float mx = 2 * kContactSlop + std::fabs(sb.c[2]) * 1e-6f;
+                const float my = 2 * kContactSlop + std::fabs(sb.c[3]) * 1e-6f;
+                if (world.x < sb.c[0] || world.y < sb.c[1] || world.x > sb.c[2] + mx ||
+                    world.y > sb.c[3] + my)
+                    continue;
+            }
+            if (!chain) chain = &chains.Learn(t->parent());
+            WorldBox b = ComputeWorldBox(t, *chain, c.offset, c.size);
+            if (!b.valid || world.x < b.minX || world.x > b.maxX || world.y < b.minY ||
+                world.y > b.maxY)
+                continue;
+            const uint64_t creation = w.hearing[id].creation;
+            if (!best || b.z < bestZ || (b.z == bestZ && creation > bestCreation)) {
+                best = p.collider;
+                bestZ = b.z;
+                bestCreation = creation;
+            }
         }
-        WorldBox b = ComputeWorldBox(t, chain, c.offset, c.size);
-        if (!b.valid || world.x < b.minX || world.x > b.maxX || world.y < b.minY ||
-            world.y > b.maxY)
-            continue;
-        const uint64_t creation = w.hearing[id].creation;
-        if (!best || b.z < bestZ || (b.z == bestZ && creation > bestCreation)) {
-            best = p.collider;
-            bestZ = b.z;
-            bestCreation = creation;
-        }
-    }
     return best;
 }
 

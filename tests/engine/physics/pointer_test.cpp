@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/camera.h"
 #include "physics_fixture.h"
 
@@ -120,6 +122,79 @@ TEST_F(PointerTest, OnlyEnabledCollidersOnActiveObjectsArePicked) {
     back->gameObject()->SetActive(true);
     EXPECT_EQ(Physics2D::OverlapPoint({0.5f, -0.5f}), back);
     EXPECT_EQ(Physics2D::OverlapPoint({0.51f, 0}), nullptr);
+}
+
+// The lookup trusts the boxes the last pass filed only while nothing they depend on has changed:
+// each case changes "tile" (at the origin, under "floor" under "board") after a pass and asks
+// again before the next one.
+struct LookupCase {
+    const char* name;
+    std::function<void(BoxCollider2D* tile)> change;
+    Vec2 hitNow;  // a point that holds the tile only after the change
+};
+
+class PointerLookupTest : public PointerTest, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(PointerLookupTest, ChangeSinceThePassIsSeen) {
+    eng::GameObject* board = eng::GameObject::Create("board");
+    eng::GameObject* floor = eng::GameObject::Create("floor", board->transform());
+    BoxCollider2D* tile = Box("tile", {0, 0, 0});
+    tile->transform()->SetParent(floor->transform(), false);
+    Physics2D::Step();
+    ASSERT_EQ(Physics2D::OverlapPoint({0, 0}), tile);
+    ASSERT_EQ(Physics2D::OverlapPoint(GetParam().hitNow), nullptr);
+    GetParam().change(tile);
+    EXPECT_EQ(Physics2D::OverlapPoint(GetParam().hitNow), tile);
+    Physics2D::Step();
+    EXPECT_EQ(Physics2D::OverlapPoint(GetParam().hitNow), tile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PointerLookupTest,
+    ::testing::Values(LookupCase{"SizeGrows",
+                                 [](BoxCollider2D* t) {
+                                     t->size = {4, 1};
+                                 },
+                                 {1.8f, 0}},
+                      LookupCase{"OffsetMoves",
+                                 [](BoxCollider2D* t) {
+                                     t->offset = {3, 0};
+                                 },
+                                 {3.2f, 0}},
+                      LookupCase{"BoardMoves",
+                                 [](BoxCollider2D* t) {
+                                     t->transform()->root()->SetLocalPosition({5, 0, 0});
+                                 },
+                                 {5.2f, 0}},
+                      LookupCase{"FloorScales",
+                                 [](BoxCollider2D* t) {
+                                     t->transform()->parent()->SetLocalScale({4, 4, 1});
+                                 },
+                                 {1.8f, 0}},
+                      LookupCase{"BoardGetsAMovedParent",
+                                 [](BoxCollider2D* t) {
+                                     eng::GameObject* table = eng::GameObject::Create("table");
+                                     table->transform()->SetLocalPosition({0, -6, 0});
+                                     t->transform()->root()->SetParent(table->transform(), false);
+                                 },
+                                 {0, -6.2f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PointerTest, HoverFollowsAColliderMovedByANewParent) {
+    // A pass between the re-parenting and the move: the new parent must be followed.
+    eng::GameObject* holder = eng::GameObject::Create("holder");
+    BoxCollider2D* tile = Box("tile", {0, 0, 0});
+    Physics2D::Step();
+    Move({0, 0});
+    tile->transform()->SetParent(holder->transform(), false);
+    Physics2D::Step();
+    Move({0, 0});
+    EXPECT_THAT(Take(), ElementsAre("tile hover"));
+    holder->transform()->SetLocalPosition({3, 0, 0});
+    Move({0, 0});
+    Physics2D::Step();
+    Move({3, 0});
+    EXPECT_THAT(Take(), ElementsAre("tile leave", "tile hover"));
 }
 
 TEST_F(PointerTest, PressedColliderDestroyedBeforeReleaseHearsNothing) {

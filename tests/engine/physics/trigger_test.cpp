@@ -326,6 +326,71 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A pass that finds nothing on the colliders' chains changed trusts every box it filed, so a
+// transform that becomes an ancestor of a collider later must be followed as well. Each case
+// rearranges the tree (a pass runs), then moves something that now carries "b" onto "a".
+struct FollowCase {
+    const char* name;
+    std::function<eng::Transform*(BoxCollider2D* b)> rearrange;  // returns what moves next
+};
+
+class TriggerFollowTest : public TriggerTest, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(TriggerFollowTest, NewAncestorMovingTheColliderIsSeen) {
+    Box("a", {0, 0, 0});
+    eng::GameObject* grandparent = eng::GameObject::Create("grandparent");
+    eng::GameObject* parent = eng::GameObject::Create("parent", grandparent->transform());
+    BoxCollider2D* b = Box("b", {0, 0, 0});
+    b->transform()->SetParent(parent->transform(), false);
+    b->transform()->SetLocalPosition({2, 0, 0});
+    // Something unrelated moves in every pass, so the change stamps keep growing.
+    eng::GameObject* bystander = eng::GameObject::Create("bystander");
+    Physics2D::Step();
+    eng::Transform* mover = GetParam().rearrange(b);
+    bystander->transform()->SetLocalPosition({1, 0, 0});
+    Physics2D::Step();
+    ASSERT_THAT(Take(), IsEmpty());
+    bystander->transform()->SetLocalPosition({2, 0, 0});
+    Physics2D::Step();
+    ASSERT_THAT(Take(), IsEmpty());
+    mover->SetLocalPosition({-1.5f, 0, 0});
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a enter b", "b enter a"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rearrangements, TriggerFollowTest,
+    ::testing::Values(FollowCase{"GrandparentGetsAParent",
+                                 [](BoxCollider2D* b) {
+                                     auto* holder = eng::GameObject::Create("holder")->transform();
+                                     ParentOf(b)->parent()->SetParent(holder, false);
+                                     return holder;
+                                 }},
+                      FollowCase{"ColliderMovesUnderANewParent",
+                                 [](BoxCollider2D* b) {
+                                     auto* holder = eng::GameObject::Create("holder")->transform();
+                                     b->transform()->SetParent(holder, false);
+                                     return holder;
+                                 }},
+                      FollowCase{"ParentMovesUnderANewParentWhileDisabled",
+                                 [](BoxCollider2D* b) {
+                                     auto* holder = eng::GameObject::Create("holder")->transform();
+                                     b->SetEnabled(false);
+                                     ParentOf(b)->SetParent(holder, false);
+                                     b->SetEnabled(true);
+                                     return holder;
+                                 }},
+                      FollowCase{"ParentOfANewlyEnabledCollider",
+                                 [](BoxCollider2D* b) {
+                                     // Inactive while it moves, so it comes back as new.
+                                     auto* holder = eng::GameObject::Create("holder")->transform();
+                                     b->gameObject()->SetActive(false);
+                                     b->transform()->SetParent(holder, false);
+                                     b->gameObject()->SetActive(true);
+                                     return holder;
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TriggerTest, UiColliderMovedByItsFieldsIsRetested) {
     // RectTransform fields are written directly, with no setter to see.
     Box("a", {0, 0, 0});
