@@ -49,6 +49,36 @@ bool CanvasGroup::AllowsInteraction(const GameObject* go) {
     return ok;
 }
 
+void CanvasGroupChain::Learn(const GameObject* go) {
+    groups_.clear();
+    object_ = go;
+    stamp_ = Object::StateStamp();
+    int level = 0;
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent(), ++level)
+        for (const auto& c : t->gameObject()->components())
+            if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()))
+                groups_.push_back({g, level});
+}
+
+bool CanvasGroupChain::AllowsInteraction(const GameObject* go) {
+    // The pointers hold: no object has been destroyed while the stamp stays the same.
+    if (go != object_ || stamp_ != Object::StateStamp()) Learn(go);
+    // ForEachGroup's walk over the kept groups.
+    bool stop = false;
+    int level = 0;
+    for (const Entry& e : groups_) {
+        if (e.level != level) {
+            if (stop) break;
+            level = e.level;
+        }
+        const CanvasGroup* g = e.group;
+        if (!g->enabled() || g->IsDestroyPending()) continue;
+        if (!g->interactable) return false;
+        stop = stop || g->ignoreParentGroups;
+    }
+    return true;
+}
+
 bool CanvasGroup::AllowsRaycasts(const GameObject* go) {
     bool ok = true;
     ForEachGroup(go, [&](const CanvasGroup* g) {

@@ -2,7 +2,6 @@
 #include "engine/ui/selectable.h"
 
 #include "engine/core/game_object.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 
 namespace eng {
@@ -14,7 +13,7 @@ void Selectable::SetInteractable(bool on) {
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable_ && CanvasGroup::AllowsInteraction(gameObject());
+    return interactable_ && groups_.AllowsInteraction(gameObject());
 }
 
 Selectable::State Selectable::currentState() const {

@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/pointer_events.h"
 
 namespace eng {
@@ -58,6 +59,8 @@ class Selectable : public Component,
     bool interactable_ = true;
     bool pointerDown_ = false;
     bool pointerInside_ = false;
+    // Asked every frame (LateUpdate keeps the tint current).
+    mutable CanvasGroupChain groups_;
 };
 
 }  // namespace eng
