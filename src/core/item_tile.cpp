@@ -53,8 +53,13 @@ void ItemTile::OnDestroy() {
 }
 
 std::string ItemTile::IconPath(int cardSkin, Config::THEME_TYPE theme, Config::ITEM_TYPE kind) {
-    return "Skin/" + std::to_string(cardSkin) + "/" + Config::NameOf(theme) + "/" +
-           std::to_string(static_cast<int>(kind));
+    // One allocation: every tile of a board asks for its picture when it is made.
+    std::string path;
+    path.reserve(32);
+    path.append("Skin/").append(std::to_string(cardSkin)).push_back('/');
+    path.append(Config::NameOf(theme)).push_back('/');
+    path.append(std::to_string(static_cast<int>(kind)));
+    return path;
 }
 
 eng::Vec3 ItemTile::BoardPosition() const {
@@ -85,7 +90,7 @@ void ItemTile::LoadIcon() {
     }
     std::string path = IconPath(UserSkin::GetUse(UserSkin::SKIN_TYPE::CARD), Config::currTheme,
                                 itemData->itemType);
-    if (eng::Resources::FindFile(path, {".png"}).empty()) {
+    if (!eng::Resources::HasFile(path, {".png"})) {
         // The tile keeps its size and draws without a picture.
         eng::Debug::LogWarning("ItemTile: no picture at " + path);
         icon->sprite = nullptr;

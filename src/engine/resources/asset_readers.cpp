@@ -40,11 +40,12 @@ bool Tag(const unsigned char* p, std::string_view tag) {
     return std::memcmp(p, tag.data(), tag.size()) == 0;
 }
 
-/// Opens the file for reading; an error text when it cannot be.
+/// Opens the file for reading and reads its size into `size` (when not null); an error text
+/// when it cannot be.
 std::string OpenForRead(const fs::path& file, std::ifstream& in, uint64_t* size) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return "not a regular file";
-    *size = fs::file_size(file, ec);
+    if (size) *size = fs::file_size(file, ec);
     if (ec) return "cannot read its size: " + ec.message();
     in.open(file, std::ios::binary);
     if (!in) return "cannot open it for reading";
@@ -55,8 +56,8 @@ std::string OpenForRead(const fs::path& file, std::ifstream& in, uint64_t* size)
 
 std::string ReadPngInfo(const fs::path& file, PngInfo* out) {
     std::ifstream in;
-    uint64_t size = 0;
-    if (auto e = OpenForRead(file, in, &size); !e.empty()) return e;
+    // Only the first 24 bytes matter: a file too short for them reads as a bad header.
+    if (auto e = OpenForRead(file, in, nullptr); !e.empty()) return e;
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     // Signature, then the IHDR chunk: length 13, "IHDR", width and height big-endian.
     auto b = ReadBytes(in, 0, 24);

@@ -46,8 +46,8 @@ struct ResourcesState {
     Cache<nlohmann::json> json;
     Cache<Font> fonts;
     Cache<std::string> texts;
-    // Files found for (extensions, resource path), so a cached asset is handed out without a
-    // look at the disk. Only hits are kept: a missing file is looked for again each time.
+    // Files found for (extensions, resource path as asked for), so a cached asset is handed out
+    // without a look at the disk. Only hits are kept: a missing file is looked for each time.
     std::unordered_map<std::string, Found> resolved;
     std::map<std::string, Template, std::less<>> templates;
     std::map<std::string, TemplateLoader, std::less<>> loaders;
@@ -132,17 +132,36 @@ std::optional<Found> ResolveOnDisk(const std::string& path, Extensions exts) {
     return std::nullopt;
 }
 
-/// `ResolveOnDisk`, remembered: the file a normalised path was found at, or null. The entry
-/// stays valid until the next `UnloadUnusedAssets` or `SetRoots`.
-const Found* Resolve(const std::string& path, Extensions exts) {
-    std::string key;
-    for (auto e : exts) key.append(e).push_back('|');
-    key.append(path);
+/// The file `request` resolves to with `exts`, overlay first, or null: refused (`*why` then
+/// says why) or not found (`*why` empty); `*clean` is then the normalised path. A file found is
+/// remembered, under the normalised path and the request as written, until the next
+/// `UnloadUnusedAssets` or `SetRoots`: asking again costs one hash lookup and no allocation,
+/// and every spelling gets the same answer. Only accepted paths are remembered, and a key holds
+/// the extension count first, so no request can alias another one.
+const Found* Resolve(std::string_view request, Extensions exts, std::string* clean,
+                     std::string* why) {
+    static std::string key;  // reused between calls (assets load on the main thread)
+    auto keyFor = [&](std::string_view path) -> const std::string& {
+        key.assign(1, char(exts.size()));
+        for (auto e : exts) key.append(e).push_back('\0');
+        key.append(path);
+        return key;
+    };
     auto& resolved = State().resolved;
-    if (auto it = resolved.find(key); it != resolved.end()) return &it->second;
-    auto found = ResolveOnDisk(path, exts);
-    if (!found) return nullptr;
-    return &resolved.emplace(std::move(key), std::move(*found)).first->second;
+    if (auto it = resolved.find(keyFor(request)); it != resolved.end()) return &it->second;
+    why->clear();
+    if (!Normalize(request, false, clean, why)) return nullptr;
+    std::string asked = key;
+    const Found* found = nullptr;
+    if (auto it = resolved.find(keyFor(*clean)); it != resolved.end()) {
+        found = &it->second;
+    } else {
+        auto onDisk = ResolveOnDisk(*clean, exts);
+        if (!onDisk) return nullptr;
+        found = &resolved.emplace(key, std::move(*onDisk)).first->second;
+    }
+    if (asked != key) resolved.emplace(std::move(asked), *found);
+    return found;
 }
 
 std::string WhereLooked(Extensions exts) {
@@ -161,12 +180,12 @@ template <class T, class Read>
 std::shared_ptr<const T> LoadAsset(Cache<T>& cache, const char* kind, std::string_view request,
                                    Extensions exts, Read read) {
     std::string path, why;
-    if (!Normalize(request, false, &path, &why)) {
+    const Found* found = Resolve(request, exts, &path, &why);
+    if (!found && !why.empty()) {
         Debug::LogError(std::string("Resources: refusing ") + kind + " path " + Quoted(request) +
                         " (" + why + ")");
         return nullptr;
     }
-    const Found* found = Resolve(path, exts);
     if (!found) {
         Debug::LogError(std::string("Resources: cannot find ") + kind + " " + Quoted(path) + " (" +
                         WhereLooked(exts) + ")");
@@ -376,9 +395,13 @@ std::vector<JsonAsset> Resources::LoadAllJson(std::string_view folder) {
 
 fs::path Resources::FindFile(std::string_view path, Extensions extensions) {
     std::string clean, why;
-    if (!Normalize(path, false, &clean, &why)) return {};
-    const Found* found = Resolve(clean, extensions);
+    const Found* found = Resolve(path, extensions, &clean, &why);
     return found ? found->file : fs::path();
+}
+
+bool Resources::HasFile(std::string_view path, Extensions extensions) {
+    std::string clean, why;
+    return Resolve(path, extensions, &clean, &why) != nullptr;
 }
 
 void Resources::UnloadUnusedAssets() {

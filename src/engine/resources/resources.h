@@ -71,6 +71,8 @@ class Resources {
     /// A file found is remembered as loads remember it; a missing one is looked for each time.
     static std::filesystem::path FindFile(std::string_view path,
                                           std::initializer_list<std::string_view> extensions);
+    /// Whether `FindFile` would find a file, without making its path.
+    static bool HasFile(std::string_view path, std::initializer_list<std::string_view> extensions);
 
     /// Forgets cached assets, and templates built by loaders, that nobody else holds any more,
     /// and where paths were found. The runtime calls it after every scene load.

@@ -147,4 +147,12 @@ TEST_F(LookupMemoryTest, WhatWasFoundForOneTypeDoesNotAnswerForAnother) {
         EXPECT_EQ(*Resources::LoadText("pics/c"), "words");
         EXPECT_FALSE(Resources::LoadJson("pics/c"));
     }
+    // What is remembered never lets a path through that would be refused.
+    Errors();
+    EXPECT_FALSE(Resources::LoadText(std::string_view("pics/c\0", 7)));
+    EXPECT_FALSE(Resources::LoadSprite("pics/../pics/c"));
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("NUL in path"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("'..' in path"), std::string::npos) << errors[1];
 }
