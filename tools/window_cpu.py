@@ -3,8 +3,8 @@
 
 Runs the game in its window (under Xvfb when there is no display: run it through xvfb-run) with
 the automation protocol on standard input and paced waits (frames at the wall clock's pace), and
-prints CPU-seconds per second for the menu, a level whose board is left alone, and the same level
-tapped every half second.
+prints CPU-seconds per second for the menu, the skins page (a screen where nothing moves), a level
+whose board is left alone, and the same level tapped every half second.
 
     xvfb-run -s "-screen 0 1080x1920x24" python3 tools/window_cpu.py build/release/fruitstack [LEVEL]
 """
@@ -26,6 +26,17 @@ c0, t0 = cpu(), time.time()
 do("wait", seconds=10, paced=True)
 c1, t1 = cpu(), time.time()
 print("menu: %.3f cpu-s/s (game time 10 s in %.1f s)" % ((c1 - c0) / (t1 - t0), t1 - t0))
+def still(name, seconds=15):
+    """CPU per second on a screen that has settled: its entrances are over and nothing moves."""
+    do("wait", seconds=3)
+    c0, t0 = cpu(), time.time()
+    do("wait", seconds=seconds, paced=True)
+    c1, t1 = cpu(), time.time()
+    print("%s: %.3f cpu-s/s over %.1f s" % (name, (c1 - c0) / (t1 - t0), t1 - t0))
+do("until", active="btnSkin"); do("wait", seconds=1)
+do("press", button="btnSkin")
+still("the skins page (nothing on it moves; the menu's title bobs under it)")
+do("key", key="Escape"); do("wait", seconds=1)
 do("until", active="btnPlay"); do("wait", seconds=1)
 do("press", button="btnPlay")
 do("until", scene="Play")

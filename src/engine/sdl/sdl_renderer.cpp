@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -20,6 +21,7 @@
 #include "engine/resources/assets.h"
 #include "engine/sdl/sdl_blit.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"
@@ -48,6 +50,10 @@ Pose2D UprightPose(const Transform& t) {
     Pose2D pose = t.WorldPose();
     if (std::fabs(pose.m01) < 1e-6f && std::fabs(pose.m10) < 1e-6f) pose.m01 = pose.m10 = 0;
     return pose;
+}
+
+Color Tinted(const Color& color, const Color& tint) {
+    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
 }
 
 bool Live(const Component* c) {
@@ -199,6 +205,82 @@ bool GeometryBatch::Same(const DrawCommand& a, const GeometryBatch& other,
         if (indices_[size_t(a.firstIndex + i)] != other.indices_[size_t(b.firstIndex + i)])
             return false;
     return true;
+}
+
+SDL_Rect GeometryBatch::Footprint(const DrawCommand& c) const {
+    if (c.clear || c.vertexCount <= 0) return c.bounds;
+    // Corners on whole pixels (upright quads are put there) touch exactly the pixels between
+    // them; anything else may touch a pixel more on each side, as its bounds allow.
+    const SDL_Vertex* v = vertices_.data() + c.firstVertex;
+    float l = v[0].position.x, t = v[0].position.y, r = l, b = t;
+    for (int i = 0; i < c.vertexCount; ++i) {
+        const SDL_FPoint& p = v[i].position;
+        if (p.x != std::floor(p.x) || p.y != std::floor(p.y) || std::fabs(p.x) > 1e6f ||
+            std::fabs(p.y) > 1e6f)
+            return c.bounds;
+        l = std::min(l, p.x);
+        r = std::max(r, p.x);
+        t = std::min(t, p.y);
+        b = std::max(b, p.y);
+    }
+    if (c.vertexCount % 4 != 0) return c.bounds;
+    for (int q = 0; q < c.vertexCount / 4; ++q) {
+        const SDL_Vertex* p = v + 4 * q;
+        float ql = p[0].position.x, qr = ql, qt = p[0].position.y, qb = qt;
+        for (int i = 1; i < 4; ++i) {
+            ql = std::min(ql, p[i].position.x);
+            qr = std::max(qr, p[i].position.x);
+            qt = std::min(qt, p[i].position.y);
+            qb = std::max(qb, p[i].position.y);
+        }
+        for (int i = 0; i < 4; ++i)
+            if ((p[i].position.x != ql && p[i].position.x != qr) ||
+                (p[i].position.y != qt && p[i].position.y != qb))
+                return c.bounds;
+    }
+    SDL_Rect exact{int(l), int(t), int(r) - int(l), int(b) - int(t)};
+    return Intersect(exact, c.bounds);
+}
+
+std::vector<SDL_Rect> GeometryBatch::OpaqueRects(const DrawCommand& c, bool opaqueTexture) const {
+    std::vector<SDL_Rect> out;
+    if (c.clear) {
+        out.push_back(c.bounds);
+        return out;
+    }
+    // Copied without blending, or blended at full alpha from a texture without transparency.
+    const bool copied = c.blend == SDL_BLENDMODE_NONE;
+    if (!c.texture || (!copied && !(opaqueTexture && c.blend == SDL_BLENDMODE_BLEND)) ||
+        c.vertexCount % 4 != 0 || c.indexCount != c.vertexCount / 4 * 6)
+        return out;
+    for (int q = 0; q < c.vertexCount / 4; ++q) {
+        const SDL_Vertex* p = vertices_.data() + c.firstVertex + 4 * q;
+        const int* idx = indices_.data() + c.firstIndex + 6 * q;
+        static constexpr int kPattern[6] = {0, 1, 2, 0, 2, 3};
+        bool quad = true;
+        for (int i = 0; i < 6; ++i) quad = quad && idx[i] == 4 * q + kPattern[i];
+        for (int i = 0; i < 4; ++i) quad = quad && (copied || p[i].color.a == 255);
+        float l = p[0].position.x, t = p[0].position.y, r = l, b = t;
+        for (int i = 1; i < 4; ++i) {
+            l = std::min(l, p[i].position.x);
+            r = std::max(r, p[i].position.x);
+            t = std::min(t, p[i].position.y);
+            b = std::max(b, p[i].position.y);
+        }
+        // An upright rectangle: every corner on its edges.
+        for (int i = 0; quad && i < 4; ++i)
+            quad = (p[i].position.x == l || p[i].position.x == r) &&
+                   (p[i].position.y == t || p[i].position.y == b);
+        if (!quad) continue;
+        // Only the pixels it surely fills, whatever way the renderer rounds its edges.
+        SDL_Rect filled{int(std::ceil(l)), int(std::ceil(t)), 0, 0};
+        filled.w = int(std::floor(r)) - filled.x;
+        filled.h = int(std::floor(b)) - filled.y;
+        if (c.clip) filled = Intersect(filled, *c.clip);
+        // Small ones are not worth the comparisons.
+        if (!Empty(filled) && filled.w * filled.h >= 64 * 64) out.push_back(filled);
+    }
+    return out;
 }
 
 bool GeometryBatch::Submit(const DrawCommand& c, const SDL_Rect& within) {
@@ -425,7 +507,9 @@ SDL_Texture* SdlRenderer::ScaledFor(const Picture& picture, SDL_Rect src, int w,
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (out && SDL_SoftStretchLinear(current, nullptr, out, nullptr) == 0) {
         if (tint != kNoTint) Tint(out, tint);
-        copy.texture = MakeTexture(out, picture.opaque);
+        // A part without transparency (the middle of a sliced panel, say) is kept as opaque:
+        // it draws faster, and what it covers need not be drawn again when it changes.
+        copy.texture = MakeTexture(out, picture.opaque || IsOpaque(out));
     }
     if (current != picture.pixels) SDL_FreeSurface(current);
     if (out) SDL_FreeSurface(out);
@@ -724,8 +808,7 @@ bool SdlRenderer::DrawFrame(int width, int height) {
         batch_.Clear(ToSdl(camera ? camera->backgroundColor : Color::Black()), width_, height_);
     if (camera)
         for (const RenderItem& item : list_.items()) DrawSprite(*item.renderer, map);
-    for (Canvas* canvas : Canvas::All())
-        DrawCanvasTree(canvas->gameObject(), canvas->scaleFactor());
+    for (Canvas* canvas : Canvas::All()) DrawCanvas(*canvas);
     batch_.Flush();
     text_.EndFrame();
 
@@ -875,11 +958,56 @@ std::vector<SDL_Rect> SdlRenderer::Damage() const {
         }
         rects.push_back(r);
     };
+    const size_t both = std::min(now.size(), before.size());
+    std::vector<bool> same(both);
+    for (size_t i = 0; i < both; ++i) same[i] = batch_.Same(now[i], last_, before[i]);
+    // Rectangles that a command drawn alike in both frames paints over without blending: what
+    // changed under one of them, in its rectangle, shows in neither frame (a popup's opaque
+    // page over a scene that still moves behind it).
+    struct Cover {
+        size_t index;
+        SDL_Rect rect;
+    };
+    std::vector<Cover> covers;
+    for (size_t i = 0; i < both; ++i)
+        if (same[i])
+            if (now[i].texture || now[i].clear) {
+                std::optional<Pixels> pixels = PixelsOf(now[i].texture);
+                for (const SDL_Rect& r : batch_.OpaqueRects(now[i], pixels && !pixels->alpha))
+                    covers.push_back({i, r});
+            }
+    // Whether the pixels a command may touch lie under the covers drawn after it: what is
+    // left of its footprint once each cover is cut out of it.
+    auto hidden = [&covers](size_t index, const SDL_Rect& footprint) {
+        std::vector<SDL_Rect> left = {footprint}, next;
+        for (const Cover& c : covers) {
+            if (c.index <= index) continue;
+            next.clear();
+            for (const SDL_Rect& r : left) {
+                SDL_Rect in = Intersect(r, c.rect);
+                if (Empty(in)) {
+                    next.push_back(r);
+                    continue;
+                }
+                // The parts of r above, below, left and right of the cover.
+                SDL_Rect parts[4] = {{r.x, r.y, r.w, in.y - r.y},
+                                     {r.x, in.y + in.h, r.w, r.y + r.h - in.y - in.h},
+                                     {r.x, in.y, in.x - r.x, in.h},
+                                     {in.x + in.w, in.y, r.x + r.w - in.x - in.w, in.h}};
+                for (const SDL_Rect& part : parts)
+                    if (!Empty(part)) next.push_back(part);
+            }
+            left.swap(next);
+            if (left.empty()) return true;
+            if (left.size() > 32) return false;  // too ragged to be worth it
+        }
+        return false;
+    };
     for (size_t i = 0; i < std::max(now.size(), before.size()); ++i) {
         bool inNow = i < now.size(), inBefore = i < before.size();
-        if (inNow && inBefore && batch_.Same(now[i], last_, before[i])) continue;
-        if (inNow) add(now[i].bounds);
-        if (inBefore) add(before[i].bounds);
+        if (inNow && inBefore && same[i]) continue;
+        if (inNow && !hidden(i, batch_.Footprint(now[i]))) add(now[i].bounds);
+        if (inBefore && !hidden(i, last_.Footprint(before[i]))) add(before[i].bounds);
     }
     constexpr size_t kMaxAreas = 8;
     if (rects.size() > kMaxAreas) {
@@ -953,25 +1081,68 @@ void SdlRenderer::DrawSprite(const SpriteRenderer& r, const WorldMapping& map) {
     batch_.Fan(fanPoints_, fanUv_, color);
 }
 
-void SdlRenderer::DrawCanvasTree(const GameObject* go, float canvasScale) {
+void SdlRenderer::DrawCanvas(const Canvas& canvas) {
+    // What the canvas inherits from above it; below, each object adds its own groups and
+    // clippers on the way down, so no graphic walks its parents again.
+    const GameObject* go = canvas.gameObject();
+    const Transform* parent = go->transform()->parent();
+    const GameObject* above = parent ? parent->gameObject() : nullptr;
+    Inherited in;
+    in.alpha = above ? CanvasGroup::GroupAlpha(above) : 1.0f;
+    in.clip = above ? ui::ScreenClipRect(above) : std::nullopt;
+    DrawCanvasTree(go, canvas.scaleFactor(), in);
+}
+
+void SdlRenderer::DrawCanvasTree(const GameObject* go, float canvasScale, Inherited in) {
     if (!go || !go->activeSelf() || go->IsDestroyPending()) return;
-    const Mask* mask = go->GetComponent<Mask>();
+    // One pass over the components by their exact class (these classes have no subclasses):
+    // `dynamic_cast` for each of them on every frame was most of a still frame's cost. As in
+    // the clipping and group queries, an object's first Mask and first RectMask2D count.
+    const Mask* mask = nullptr;
+    const RectMask2D* rectMask = nullptr;
+    float own = 1;
+    bool ignoreParents = false;
+    for (const auto& component : go->components()) {
+        const std::type_info& type = typeid(*component);
+        if (&type == &typeid(Mask)) {
+            if (!mask) mask = static_cast<const Mask*>(component.get());
+        } else if (&type == &typeid(RectMask2D)) {
+            if (!rectMask) rectMask = static_cast<const RectMask2D*>(component.get());
+        } else if (&type == &typeid(CanvasGroup)) {
+            const auto* group = static_cast<const CanvasGroup*>(component.get());
+            if (!Live(group)) continue;
+            own *= math::Clamp01(group->alpha);
+            ignoreParents = ignoreParents || group->ignoreParentGroups;
+        }
+    }
+    in.alpha = ignoreParents ? own : own * in.alpha;
+    if (go->rectTransform() && ((mask && Live(mask)) || (rectMask && Live(rectMask)))) {
+        Rect r = go->rectTransform()->WorldRect();
+        if (!in.clip) {
+            in.clip = r;
+        } else {
+            float x0 = std::max(in.clip->x, r.x), y0 = std::max(in.clip->y, r.y);
+            float x1 = std::min(in.clip->xMax(), r.xMax()),
+                  y1 = std::min(in.clip->yMax(), r.yMax());
+            in.clip = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+        }
+    }
     bool hideGraphic = mask && Live(mask) && !mask->showMaskGraphic;
     if (!hideGraphic) {
         for (const auto& component : go->components()) {
             if (!Live(component.get())) continue;
-            if (auto* image = dynamic_cast<const Image*>(component.get()))
-                DrawImage(*image);
-            else if (auto* text = dynamic_cast<const Text*>(component.get()))
-                DrawText(*text, canvasScale);
+            const std::type_info& type = typeid(*component);
+            if (&type == &typeid(Image))
+                DrawImage(static_cast<const Image&>(*component), in);
+            else if (&type == &typeid(Text))
+                DrawText(static_cast<const Text&>(*component), canvasScale, in);
         }
     }
     for (const Transform* child : go->transform()->children())
-        DrawCanvasTree(child->gameObject(), canvasScale);
+        DrawCanvasTree(child->gameObject(), canvasScale, in);
 }
 
-bool SdlRenderer::ClipFor(const GameObject* go) {
-    std::optional<Rect> clip = ui::ScreenClipRect(go);
+bool SdlRenderer::ClipFor(const std::optional<Rect>& clip) {
     if (!clip) {
         batch_.SetClip(std::nullopt);
         return true;
@@ -986,13 +1157,14 @@ bool SdlRenderer::ClipFor(const GameObject* go) {
     return true;
 }
 
-void SdlRenderer::DrawImage(const Image& image) {
-    Color c = image.DrawColor();
+void SdlRenderer::DrawImage(const Image& image, const Inherited& in) {
+    Color c = Tinted(image.color, image.tint);
+    c.a *= in.alpha;  // as Graphic::DrawColor, with the groups' alpha carried down
     const RectTransform* rt = image.rectTransform();
     if (!rt || c.a <= 0) return;
     Rect r = image.DrawRect();
     if (!(r.width > 0) || !(r.height > 0)) return;
-    if (!ClipFor(image.gameObject())) return;
+    if (!ClipFor(in.clip)) return;
     Pose2D pose = UprightPose(*rt);
     auto toWindow = [&](float lx, float ly) {
         Vec3 w = pose.Apply({lx, ly, 0});
@@ -1102,14 +1274,15 @@ void SdlRenderer::DrawImage(const Image& image) {
     }
 }
 
-void SdlRenderer::DrawText(const Text& text, float canvasScale) {
+void SdlRenderer::DrawText(const Text& text, float canvasScale, const Inherited& in) {
     if (text.text.empty()) return;
-    Color c = text.DrawColor();
+    Color c = Tinted(text.color, text.tint);
+    c.a *= in.alpha;  // as Graphic::DrawColor, with the groups' alpha carried down
     const RectTransform* rt = text.rectTransform();
     if (!rt || c.a <= 0) return;
     const std::string& file = text_.FontFile(text.font);
     if (file.empty()) return;
-    if (!ClipFor(text.gameObject())) return;
+    if (!ClipFor(in.clip)) return;
     Rect r = rt->rect();
     // Glyphs are rasterised at the canvas's scale (pixels per canvas unit), not at the
     // element's own: a punch or pop on a label then reuses the same textures every frame.

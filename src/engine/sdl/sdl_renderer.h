@@ -20,6 +20,7 @@
 
 namespace eng {
 
+class Canvas;
 class GameObject;
 class Image;
 class Text;
@@ -58,6 +59,13 @@ class GeometryBatch {
     void Flush();
 
     const std::vector<DrawCommand>& commands() const { return commands_; }
+    /// The window rectangles of `c`'s upright quads where nothing drawn before it shows: those
+    /// it copies without blending, or blends at full alpha when `opaqueTexture` (its texture
+    /// has no transparent texel). The clear: the whole screen.
+    std::vector<SDL_Rect> OpaqueRects(const DrawCommand& c, bool opaqueTexture) const;
+    /// The window pixels `c` can touch: its quads' own rectangles when they are upright on
+    /// whole pixels, else its bounds.
+    SDL_Rect Footprint(const DrawCommand& c) const;
     const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
     /// Per command, counted from its first vertex.
     const std::vector<int>& indices() const { return indices_; }
@@ -175,11 +183,17 @@ class SdlRenderer {
     /// An opaque, upright picture that hides the whole output.
     bool CoversScreen(const SpriteRenderer& r, const WorldMapping& map);
     void DrawSprite(const SpriteRenderer& r, const WorldMapping& map);
-    void DrawCanvasTree(const GameObject* go, float canvasScale);
-    void DrawImage(const Image& image);
-    void DrawText(const Text& text, float canvasScale);
-    /// Applies the clip rect of `go`'s masks; false when it clips everything away.
-    bool ClipFor(const GameObject* go);
+    /// What a UI object takes from the objects above it: its groups' alpha and its clip.
+    struct Inherited {
+        float alpha = 1;
+        std::optional<Rect> clip;  // none: nothing clips it
+    };
+    void DrawCanvas(const Canvas& canvas);
+    void DrawCanvasTree(const GameObject* go, float canvasScale, Inherited in);
+    void DrawImage(const Image& image, const Inherited& in);
+    void DrawText(const Text& text, float canvasScale, const Inherited& in);
+    /// Applies a clip rect (engine pixels); false when it clips everything away.
+    bool ClipFor(const std::optional<Rect>& clip);
 
     SDL_Renderer* renderer_;
     bool software_ = false;

@@ -446,6 +446,22 @@ TEST_F(RenderTest, RedrawingWhatChangedGivesTheWholeFrame) {
     GameObject* fade = MakeRect("fade", canvas->transform(), 100, 100, 60, 60);
     auto* fadeImage = fade->AddComponent<Image>();
     fadeImage->color = {0, 0, 0, 0.5f};
+    // A panel drawn over the moving picture: sliced, with transparent corners and a window in
+    // its middle; the rest is opaque. What shows through it must be drawn again.
+    auto panelArt = MakeSprite(
+        "panel", 24, 24,
+        [](int x, int y) {
+            bool corner = (x < 4 || x >= 20) && (y < 4 || y >= 20);
+            bool window = x >= 11 && x < 13 && y >= 11 && y < 13;
+            return corner || window ? 0x00000000u : (y < 8 ? 0xFF40A040u : 0xFFF0F0E0u);
+        },
+        100, true);
+    GameObject* panelObject = MakeRect("panel", canvas->transform(), 0, 90, 100, 100);
+    auto* panel = panelObject->AddComponent<Image>();
+    panel->sprite = panelArt;
+    panel->type = Image::Type::Sliced;
+    panel->sliceBorder = {8, 8, 8, 8};
+    auto moveTo = [&](float x, float y) { moving->rectTransform()->anchoredPosition = {x, y}; };
 
     struct Change {
         const char* what;
@@ -470,6 +486,15 @@ TEST_F(RenderTest, RedrawingWhatChangedGivesTheWholeFrame) {
         {"an early element goes, shifting every later draw", [&] { backdrop->SetEnabled(false); }},
         {"it comes back", [&] { backdrop->SetEnabled(true); }},
         {"a label goes", [&] { label->gameObject()->SetActive(false); }},
+        {"a picture moves under the panel's window", [&] { moveTo(30, 120); }},
+        {"and on under it", [&] { moveTo(33, 124); }},
+        {"half out from under the panel", [&] { moveTo(80, 125); }},
+        {"under a transparent corner", [&] { moveTo(-18, 168); }},
+        {"the panel moves off what changed under it",
+         [&] {
+             moveTo(25, 110);
+             panelObject->rectTransform()->anchoredPosition = {100, 90};
+         }},
     };
     Shot("first");
     for (const Change& c : changes) {
@@ -487,6 +512,36 @@ TEST_F(RenderTest, RedrawingWhatChangedGivesTheWholeFrame) {
             }
         EXPECT_EQ(differing, 0) << c.what;
     }
+}
+
+// A picture that moves under an opaque page (of two halves here) changes nothing on the
+// screen: no frame is drawn or presented for it, while one moving out from under it is.
+TEST_F(RenderTest, AChangeHiddenUnderAnOpaquePageDrawsNothing) {
+    SdlPlatformOptions options;
+    options.offscreenDrawEveryFrame = true;
+    SdlPlatform& platform = Offscreen(200, 200, options);
+    GameObject* canvas = MakeCanvas();
+    GameObject* moving = MakeRect("moving", canvas->transform(), 20, 20, 40, 40);
+    moving->AddComponent<Image>()->sprite = MakeSprite(
+        "dot", 8, 8, [](int, int) { return 0xFFFF0000u; }, 100, true);
+    auto paper = MakeSprite("paper", 16, 16, [](int, int) { return 0xE0E0E0u; });
+    for (float y : {0.0f, 100.0f})
+        MakeRect("page", canvas->transform(), 0, y, 150, 100)->AddComponent<Image>()->sprite =
+            paper;
+    auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i) runtime_.Step(1.0 / 60.0);
+    };
+    steps(20);  // prepared copies have taken over
+    const int presented = platform.presentedFrames();
+    moving->rectTransform()->anchoredPosition = {60, 80};  // across the seam of the halves
+    steps(3);
+    EXPECT_EQ(platform.presentedFrames(), presented) << "moved under the page";
+    moving->rectTransform()->anchoredPosition = {130, 80};
+    steps(1);
+    EXPECT_EQ(platform.presentedFrames(), presented + 1) << "moved half out";
+    auto shot = Shot();
+    EXPECT_TRUE(Near(shot->At(160, 100), 255, 0, 0)) << "the part past the page shows";
+    EXPECT_TRUE(Near(shot->At(140, 100), 224, 224, 224)) << "the page stays on top";
 }
 
 // An opaque backdrop over the whole screen replaces the clearing; one that leaves a part
