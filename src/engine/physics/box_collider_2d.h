@@ -11,7 +11,30 @@ namespace eng {
 
 namespace physics_detail {
 struct Access;
-}
+/// Writes so far to any collider's size, offset or trigger flag.
+inline uint64_t fieldWrites = 0;
+}  // namespace physics_detail
+
+/// A collider setting that reads as its value and counts its writes, so that the trigger pass
+/// and the pointer lookup can tell from one number that no collider's settings changed instead
+/// of reading every collider. Written whole (`size = {2, 1}`), not member by member.
+template <class T>
+class ColliderField {
+  public:
+    ColliderField(const T& v) : value_(v) {}  // NOLINT(google-explicit-constructor): a field
+    ColliderField(const ColliderField&) = default;
+    ColliderField& operator=(const T& v) {
+        value_ = v;
+        ++physics_detail::fieldWrites;
+        return *this;
+    }
+    ColliderField& operator=(const ColliderField& o) { return *this = o.value_; }
+    operator const T&() const { return value_; }  // NOLINT(google-explicit-constructor)
+    const T& get() const { return value_; }
+
+  private:
+    T value_;
+};
 
 /// An axis-aligned box that takes part in the trigger pass and in pointer picking while it is
 /// enabled on an object active in the hierarchy. Its size and offset are local units, scaled by
@@ -22,11 +45,11 @@ class BoxCollider2D final : public Component {
     ~BoxCollider2D() override;
 
     /// Width and height in local units.
-    Vec2 size{1, 1};
+    ColliderField<Vec2> size{Vec2{1, 1}};
     /// Centre of the box relative to the transform, in local units.
-    Vec2 offset;
+    ColliderField<Vec2> offset{Vec2{}};
     /// Pairs report overlaps when at least one of the two colliders is a trigger.
-    bool isTrigger = true;
+    ColliderField<bool> isTrigger{true};
 
     /// The box in world units (lower-left corner and size), as of now.
     Rect WorldBounds() const;

@@ -19,7 +19,11 @@
 // Unchanged colliders cost a check of their change stamp: no pair of two of them can change.
 // Every transform on the way from an enabled collider to the root is watched (Transform::Watch),
 // so while no watched transform has changed since the last pass, not even the stamps along the
-// chains need reading: only a collider's own size, offset and trigger flag can have changed.
+// chains need reading: only a collider's own size, offset and trigger flag can have changed,
+// and their writes are counted (ColliderField). A pass that finds nothing changed at all (no
+// watched transform, no collider setting, no collider enabled or disabled) and no collider it
+// must recompute every time has no collider to look at; the pointer's lookup keeps its answer
+// for as long.
 // Each pass:
 //   1. colliders disabled (or gone bad) since the last pass end all their pairs and leave;
 //      every other enabled collider whose box may have changed (its transform or an ancestor
@@ -243,6 +247,14 @@ struct World2D {
     // Transform::ChangeStamp() as the last pass began: the boxes it filed hold while
     // Transform::WatchedChangeStamp() is not above it (and the colliders' fields are the same).
     uint64_t passStamp = 0;
+    // physics_detail::fieldWrites as the last pass began.
+    uint64_t passFieldWrites = 0;
+    // A collider registered, unregistered, enabled, disabled or destroyed since the last pass
+    // began (or the state was reset).
+    bool changed = true;
+    // The last pass left no enabled collider that every pass must look at again: none under a
+    // RectTransform, none whose box was not finite.
+    bool settled = false;
     uint32_t markEpoch = 0;
     bool stepping = false;
 
@@ -266,6 +278,15 @@ struct World2D {
     // Pointer.
     Ref<BoxCollider2D> pressed, hovered;
     bool warnedNoCamera = false;
+    // The last OverlapPoint's answer, while nothing it depends on has changed: no watched
+    // transform (every enabled collider's chain is watched), no collider setting, no object
+    // state (enabling, activation, destroy requests and destroys all move Object::StateStamp).
+    struct Lookup {
+        bool valid = false;
+        Vec2 world;
+        uint64_t watched = 0, state = 0, fieldWrites = 0;
+        BoxCollider2D* hit = nullptr;  // alive while `state` is Object::StateStamp()
+    } lookup;
 };
 
 // How many entries ahead the passes ask for memory they will read.
@@ -732,11 +753,11 @@ void Unvisit(World2D& w, uint32_t id) {
 }
 
 // The proxies a pass looks at, in order.
-void ListVisits(World2D& w) {
-    w.visiting.clear();
+void ListVisits(const World2D& w, std::vector<uint32_t>& out) {
+    out.clear();
     for (size_t word = 0; word < w.visit.size(); ++word)
         for (uint64_t m = w.visit[word]; m; m &= m - 1)
-            w.visiting.push_back(uint32_t(word * 64 + size_t(std::countr_zero(m))));
+            out.push_back(uint32_t(word * 64 + size_t(std::countr_zero(m))));
 }
 
 void EnsureSize(World2D& w, size_t n) {
@@ -763,6 +784,8 @@ void EnsureSize(World2D& w, size_t n) {
 // next colliders are numbered in the order they are made. Slots handed out again in the order
 // they were freed would scatter what one pass reads in order over the per-collider tables.
 void StartAfresh(World2D& w) {
+    w.changed = true;
+    w.lookup = {};
     w.watch.clear();
     w.info.clear();
     w.proxies.clear();
@@ -794,6 +817,7 @@ void StartAfresh(World2D& w) {
 
 uint32_t Physics2D::Register(BoxCollider2D* c) {
     World2D& w = W();
+    w.changed = true;
     if (w.live == 0 && !w.watch.empty() && !w.stepping) StartAfresh(w);
     ++w.live;
     uint32_t id;
@@ -822,6 +846,7 @@ void Physics2D::Unregister(BoxCollider2D* c) {
     World2D& w = W();
     uint32_t id = c->proxy_;
     if (id >= w.watch.size() || w.watch[id].collider != c) return;
+    w.changed = true;
     --w.live;
     // Pairs left here belong to a collider destroyed without its OnDestroy (never awoken, or
     // torn down with its object): dropped without callbacks.
@@ -842,6 +867,7 @@ void Physics2D::Unregister(BoxCollider2D* c) {
 
 void Physics2D::Enabled(BoxCollider2D* c) {
     World2D& w = W();
+    w.changed = true;
     Watch& p = w.watch[c->proxy_];
     p.enabled = true;
     Transform* t = c->transform();
@@ -855,6 +881,7 @@ void Physics2D::Enabled(BoxCollider2D* c) {
 
 void Physics2D::Disabled(BoxCollider2D* c) {
     World2D& w = W();
+    w.changed = true;
     uint32_t id = c->proxy_;
     w.watch[id].enabled = false;
     // Reported at the next pass, while both sides are still alive.
@@ -863,6 +890,7 @@ void Physics2D::Disabled(BoxCollider2D* c) {
 
 void Physics2D::Destroyed(BoxCollider2D* c) {
     World2D& w = W();
+    w.changed = true;
     const uint32_t id = c->proxy_;
     // Every object is still alive now; after this phase this collider is gone, so its ends are
     // reported at once, with this collider as a live `other`.
@@ -917,10 +945,19 @@ void Physics2D::Step() {
     const uint64_t now = Transform::ChangeStamp();
     // No transform on any collider's chain has changed since the last pass.
     const bool chainsStill = Transform::WatchedChangeStamp() <= w.passStamp;
+    // ... and nothing else either: no collider has anything new to report.
+    const bool still = chainsStill && !w.changed && w.settled &&
+                       physics_detail::fieldWrites == w.passFieldWrites && w.outsideList.empty();
     w.passStamp = now;
+    w.passFieldWrites = physics_detail::fieldWrites;
+    w.changed = false;
     physics_detail::ChainMemos chains;
 
-    ListVisits(w);
+    if (still)
+        w.visiting.clear();
+    else
+        ListVisits(w, w.visiting);
+    bool settled = true;
     for (size_t i = 0; i < w.visiting.size(); ++i) {
         // The collider and transform of each watch entry live apart on the heap: ask for those a
         // few entries ahead while this one is checked (a hint; it reads nothing).
@@ -960,8 +997,10 @@ void Physics2D::Step() {
         // A RectTransform's anchors and size are plain fields the change stamps do not follow:
         // a box under one is recomputed every pass.
         p.untracked = !chain.plain || p.rectSelf;
+        if (p.untracked) settled = false;
         WorldBox wb = ComputeWorldBox(t, chain, c.offset, c.size);
         if (!wb.valid) {
+            settled = false;  // tried again at every pass
             if (p.inSweep || !w.partners[id].empty()) {
                 Debug::LogWarning("BoxCollider2D on '" + c.name() +
                                   "' has a box that is not finite; left out of the pass");
@@ -1012,6 +1051,8 @@ void Physics2D::Step() {
         }
     }
 
+    if (!still) w.settled = settled;
+
     // Proxies out of the lists that stood still this pass go back in before the near movers
     // are sorted (so that the sort sees them); those that moved a little go back after their
     // lookup; those that moved far stay out.
@@ -1051,6 +1092,15 @@ void Physics2D::Step() {
 
 BoxCollider2D* Physics2D::OverlapPoint(Vec2 world) {
     World2D& w = W();
+    World2D::Lookup& kept = w.lookup;
+    const uint64_t watched = Transform::WatchedChangeStamp(), state = Object::StateStamp();
+    if (kept.valid && SameBits(kept.world, world) && kept.watched == watched &&
+        kept.state == state && kept.fieldWrites == physics_detail::fieldWrites)
+        return kept.hit;
+    // The answer can be kept when every enabled collider's box follows from what the stamps
+    // see: none under a RectTransform (its fields are not followed), none the pass has not
+    // filed yet (so not known to be under none).
+    bool keepable = true;
     BoxCollider2D* best = nullptr;
     float bestZ = 0;
     uint64_t bestCreation = 0;
@@ -1063,10 +1113,10 @@ BoxCollider2D* Physics2D::OverlapPoint(Vec2 world) {
         for (uint64_t m = w.visit[word]; m; m &= m - 1) {
             const uint32_t id = uint32_t(word * 64 + size_t(std::countr_zero(m)));
             const Watch& p = w.watch[id];
-            if (!p.collider || !p.enabled || p.collider->IsDestroyPending() || !p.transform)
-                continue;
+            if (!p.collider || !p.enabled || !p.transform) continue;
             const BoxCollider2D& c = *p.collider;
             const Transform* t = p.transform;
+            keepable = keepable && p.inSweep && !p.untracked;
             const physics_detail::ChainMemo* chain = nullptr;
             bool filed = p.inSweep && !p.untracked && SameBits(c.size, p.size) &&
                          SameBits(c.offset, p.offset);
@@ -1090,6 +1140,9 @@ BoxCollider2D* Physics2D::OverlapPoint(Vec2 world) {
             if (!b.valid || world.x < b.minX || world.x > b.maxX || world.y < b.minY ||
                 world.y > b.maxY)
                 continue;
+            // Asked only here: the flag sits in another cache line of the collider than the
+            // fields above, and most colliders are far from the point.
+            if (c.IsDestroyPending()) continue;
             const uint64_t creation = w.hearing[id].creation;
             if (!best || b.z < bestZ || (b.z == bestZ && creation > bestCreation)) {
                 best = p.collider;
@@ -1097,6 +1150,8 @@ BoxCollider2D* Physics2D::OverlapPoint(Vec2 world) {
                 bestCreation = creation;
             }
         }
+    // The boxes are as the last pass left them only while no watched transform changed since.
+    kept = {keepable && chainsStill, world, watched, state, physics_detail::fieldWrites, best};
     return best;
 }
 
@@ -1173,6 +1228,8 @@ size_t Physics2D::PairCount() {
 
 void Physics2D::Reset() {
     World2D& w = W();
+    w.changed = true;
+    w.lookup = {};
     w.grid.Clear();
     std::fill(w.gridStale.begin(), w.gridStale.end(), 0);
     w.staleList.clear();

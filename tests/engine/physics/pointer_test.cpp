@@ -180,6 +180,72 @@ INSTANTIATE_TEST_SUITE_P(
                                  {0, -6.2f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The lookup keeps its answer for a point while nothing has changed: each case changes one
+// thing with the pointer held still over "tile" (under "floor"), after passes with nothing to do.
+struct SamePointCase {
+    const char* name;
+    std::function<void(BoxCollider2D* tile)> change;
+    const char* expected;  // the collider under the point after the change, or null
+};
+
+class PointerSamePointTest : public PointerTest,
+                             public ::testing::WithParamInterface<SamePointCase> {};
+
+TEST_P(PointerSamePointTest, AnswerFollowsTheChange) {
+    eng::GameObject* floor = eng::GameObject::Create("floor");
+    BoxCollider2D* tile = Box("tile", {0, 0, 0});
+    tile->transform()->SetParent(floor->transform(), false);
+    for (int i = 0; i < 3; ++i) {
+        Physics2D::Step();
+        ASSERT_EQ(Physics2D::OverlapPoint({0.2f, 0}), tile);
+    }
+    GetParam().change(tile);
+    BoxCollider2D* hit = Physics2D::OverlapPoint({0.2f, 0});
+    if (!GetParam().expected)
+        EXPECT_EQ(hit, nullptr);
+    else
+        EXPECT_EQ(hit ? hit->gameObject()->name() : "nothing", GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PointerSamePointTest,
+    ::testing::Values(
+        SamePointCase{"Disabled", [](BoxCollider2D* t) { t->SetEnabled(false); }, nullptr},
+        SamePointCase{"Deactivated", [](BoxCollider2D* t) { t->gameObject()->SetActive(false); },
+                      nullptr},
+        SamePointCase{"DestroyRequested", [](BoxCollider2D* t) { eng::Destroy(t); }, nullptr},
+        SamePointCase{"OffsetMovesItAway",
+                      [](BoxCollider2D* t) {
+                          t->offset = {3, 0};
+                      },
+                      nullptr},
+        SamePointCase{"FloorMovesItAway",
+                      [](BoxCollider2D* t) {
+                          t->transform()->parent()->SetLocalPosition({0, 3, 0});
+                      },
+                      nullptr},
+        SamePointCase{"NewColliderInFront",
+                      [](BoxCollider2D*) {
+                          eng::GameObject* go = eng::GameObject::Create("front");
+                          go->transform()->SetLocalPosition({0, 0, -1});
+                          go->AddComponent<BoxCollider2D>();
+                      },
+                      "front"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PointerTest, UiColliderMovedByItsFieldsIsLookedUpAgain) {
+    // RectTransform fields are written directly: no stamp says the box moved.
+    eng::GameObject* ui = eng::GameObject::CreateUI("ui");
+    BoxCollider2D* c = ui->AddComponent<BoxCollider2D>();
+    for (int i = 0; i < 3; ++i) {
+        Physics2D::Step();
+        ASSERT_EQ(Physics2D::OverlapPoint({0, 0}), c);
+    }
+    ui->rectTransform()->anchoredPosition = {3, 0};
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), c);
+}
+
 TEST_F(PointerTest, HoverFollowsAColliderMovedByANewParent) {
     // A pass between the re-parenting and the move: the new parent must be followed.
     eng::GameObject* holder = eng::GameObject::Create("holder");

@@ -405,6 +405,26 @@ TEST_F(TriggerTest, UiColliderMovedByItsFieldsIsRetested) {
     EXPECT_THAT(Take(), ElementsAre("a enter ui", "ui enter a"));
 }
 
+TEST_F(TriggerTest, SettingsCopiedFromAnotherColliderAreSeen) {
+    // Passes with nothing changed look at no collider: a copy is a write like any other.
+    Box("a", {0, 0, 0});
+    BoxCollider2D* wide = Box("wide", {0, 10, 0}, {5, 1});
+    BoxCollider2D* b = Box("b", {2, 0, 0});
+    wide->isTrigger = false;
+    for (int i = 0; i < 3; ++i) Physics2D::Step();
+    Take();
+    b->size = wide->size;
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a enter b", "b enter a"));
+    b->isTrigger = wide->isTrigger;  // a and b: still one trigger between them
+    Physics2D::Step();
+    EXPECT_THAT(Take(), IsEmpty());
+    b->size = {1, 1};
+    b->offset = wide->offset;
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a exit b", "b exit a"));
+}
+
 TEST_F(TriggerTest, BothCollidersOfAPairJumpingInOnePass) {
     BoxCollider2D* a = Box("a", {0, 0, 0});
     BoxCollider2D* b = Box("b", {0.5f, 0, 0});
@@ -629,8 +649,9 @@ TEST_F(TriggerTest, BroadPhaseMatchesBruteForce) {
             } else if (i % 23 == 6) {
                 // Growing and shrinking on its right side only (its left edge stays put).
                 const float d = pass % 10 < 5 ? 0.1f : -0.1f;
-                c->size.x += d;
-                c->offset.x += d / 2;
+                const Vec2 size = c->size, offset = c->offset;
+                c->size = {size.x + d, size.y};
+                c->offset = {offset.x + d / 2, offset.y};
                 continue;
             } else if (i % 17 == 4 && pass % 9 == 8) {
                 p = {pos(rng), pos(rng), 0};  // a jump across the board
