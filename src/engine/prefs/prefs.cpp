@@ -32,11 +32,24 @@ constexpr const char* kFileName = "prefs.sqlite";
 // Bumped when the table layout changes; a file with another version is treated as damaged.
 constexpr int kSchemaVersion = 1;
 
+/// The statements every save runs, compiled once per open file: a save that compiled them
+/// again each time made some twenty allocations per statement (SQLite's parser alone takes
+/// 2.4 kB), a thousand times a level once the piggy bank and the stars are saved at each triple.
+struct SaveStatements {
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* clear = nullptr;
+};
+
 struct PrefsState {
     std::map<std::string, PrefValue, std::less<>> values;
     std::set<std::string, std::less<>> dirty;  // keys changed or deleted since the last Save
     bool clearAll = false;                     // DeleteAll since the last Save
     sqlite3* db = nullptr;
+    SaveStatements save;  // prepared on the first save after opening; finalised with the file
     fs::path folder;
 };
 
@@ -261,39 +274,73 @@ bool DeleteRow(sqlite3_stmt* del, const std::string& key) {
     return sqlite3_step(del) == SQLITE_DONE;
 }
 
+/// Runs a statement that returns no rows and resets it, so that it holds no lock afterwards.
+int RunOnce(sqlite3_stmt* st) {
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc;
+}
+
+void FinalizeSaveStatements(SaveStatements& st) {
+    for (sqlite3_stmt** p : {&st.begin, &st.commit, &st.rollback, &st.upsert, &st.del, &st.clear}) {
+        sqlite3_finalize(*p);
+        *p = nullptr;
+    }
+}
+
+/// Compiles the save's statements once for the open file; false when one does not compile
+/// (nothing is kept then, and the next save tries again).
+bool PrepareSaveStatements(sqlite3* db, SaveStatements& st) {
+    if (st.begin) return true;
+    const std::pair<sqlite3_stmt**, const char*> all[] = {
+        {&st.begin, "BEGIN IMMEDIATE"},
+        {&st.commit, "COMMIT"},
+        {&st.rollback, "ROLLBACK"},
+        {&st.upsert, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"},
+        {&st.del, "DELETE FROM prefs WHERE key = ?1"},
+        {&st.clear, "DELETE FROM prefs"},
+    };
+    for (const auto& [stmt, sql] : all) {
+        if (sqlite3_prepare_v2(db, sql, -1, stmt, nullptr) != SQLITE_OK || !*stmt) {
+            FinalizeSaveStatements(st);
+            return false;
+        }
+    }
+    return true;
+}
+
 /// Writes the dirty keys in one transaction; false (after a rollback) on any failure, with
 /// SQLite's message in `error`.
 bool WritePending(PrefsState& s, std::string* error) {
     sqlite3* db = s.db;
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    SaveStatements& st = s.save;
+    if (!PrepareSaveStatements(db, st) || RunOnce(st.begin) != SQLITE_DONE) {
         *error = sqlite3_errmsg(db);
         return false;
     }
     bool ok = true;
-    {
-        Statement upsert(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
-        Statement del(db, "DELETE FROM prefs WHERE key = ?1");
-        ok = upsert.ok() && del.ok();
-        if (ok && s.clearAll)
-            ok = sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
-        for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
-            auto v = s.values.find(*it);
-            ok = v != s.values.end() ? WriteValue(upsert.get(), *it, v->second)
-                                     : DeleteRow(del.get(), *it);
-        }
-        if (!ok) {
-            *error = sqlite3_errmsg(db);
-        }
+    if (s.clearAll) ok = RunOnce(st.clear) == SQLITE_DONE;
+    for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
+        auto v = s.values.find(*it);
+        ok = v != s.values.end() ? WriteValue(st.upsert, *it, v->second) : DeleteRow(st.del, *it);
     }
-    if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // The bound texts belong to the map: nothing may point at them once the save is over.
+    sqlite3_reset(st.upsert);
+    sqlite3_clear_bindings(st.upsert);
+    sqlite3_reset(st.del);
+    sqlite3_clear_bindings(st.del);
+    if (!ok) *error = sqlite3_errmsg(db);
+    if (ok && RunOnce(st.commit) != SQLITE_DONE) {
         *error = sqlite3_errmsg(db);
         ok = false;
     }
-    if (!ok) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!ok) RunOnce(st.rollback);
     return ok;
 }
 
 void CloseDb(PrefsState& s) {
+    // A connection with statements still compiled does not close.
+    FinalizeSaveStatements(s.save);
     if (s.db) sqlite3_close(s.db);
     s.db = nullptr;
 }

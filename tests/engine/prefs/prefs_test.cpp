@@ -247,6 +247,32 @@ TEST_F(PrefsTest, SaveWritesDeletionsAndDeleteAll) {
     EXPECT_EQ(r.Value("d"), "4");
 }
 
+TEST_F(PrefsTest, ManySavesThenCloseLeaveTheFileClosedAndAnotherFolderGetsLaterSaves) {
+    // A save reuses statements compiled for the open file: closing must let go of them (a
+    // connection with live statements does not close, and its -wal file stays behind), and the
+    // next file opened gets statements of its own.
+    const fs::path second = dir_ / "second";
+    ASSERT_TRUE(Prefs::Open(dir_));
+    for (int i = 0; i < 50; ++i) {
+        Prefs::SetInt("coin", i);
+        Prefs::SetString("levelStar", std::string(size_t(i), 'x'));
+        if (i % 10 == 9) Prefs::DeleteKey("coin");
+        ASSERT_TRUE(Prefs::Save());
+    }
+    ASSERT_TRUE(Prefs::Open(second));  // closes the first file
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.sqlite-wal"));
+    EXPECT_EQ(Reader(File()).Value("levelStar"), std::string(49, 'x'));
+    EXPECT_FALSE(Reader(File()).Value("coin"));
+
+    Prefs::SetInt("coin", 7);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(Reader(second / "prefs.sqlite").Value("coin"), "7");
+    EXPECT_FALSE(Reader(File()).Value("coin"));
+    Prefs::Close();
+    EXPECT_FALSE(fs::exists(second / "prefs.sqlite-wal"));
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(PrefsTest, OpenReplacesInMemoryValuesWithTheFiles) {
     ASSERT_TRUE(Prefs::Open(dir_));
     Prefs::SetInt("stored", 1);
