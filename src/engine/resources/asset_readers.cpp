@@ -56,7 +56,9 @@ std::string OpenForRead(const fs::path& file, std::ifstream& in, uint64_t* size)
 
 std::string ReadPngInfo(const fs::path& file, PngInfo* out) {
     std::ifstream in;
-    // Only the first 24 bytes matter: a file too short for them reads as a bad header.
+    // Only the first 24 bytes matter (a file too short for them reads as a bad header), so
+    // they are read straight from the file rather than through a filled buffer.
+    in.rdbuf()->pubsetbuf(nullptr, 0);
     if (auto e = OpenForRead(file, in, nullptr); !e.empty()) return e;
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     // Signature, then the IHDR chunk: length 13, "IHDR", width and height big-endian.
