@@ -584,6 +584,64 @@ TEST_F(TriggerTest, ColliderMadeInACallbackHearsNothingQueuedForOneDestroyedTher
     EXPECT_THAT(Take(), UnorderedElementsAre("a enter d", "d enter a"));
 }
 
+// Made while the pass delivers, after it looked at the colliders: the next pass must not take
+// itself for one with nothing to do. Each change brings "c" onto "a".
+struct CallbackChangeCase {
+    const char* name;
+    eng::Vec3 cAt;
+    bool startsDisabled;
+    std::function<void(BoxCollider2D* c)> change;
+};
+
+class TriggerCallbackChangeTest : public TriggerTest,
+                                  public ::testing::WithParamInterface<CallbackChangeCase> {};
+
+TEST_P(TriggerCallbackChangeTest, ChangeIsSeenAtTheNextPass) {
+    BoxCollider2D* a = Box("a", {0, 0, 0});
+    Box("b", {0.5f, 0, 0});
+    BoxCollider2D* c = Box("c", GetParam().cAt);
+    if (GetParam().startsDisabled) c->SetEnabled(false);
+    bool fired = false;
+    a->GetComponent<Probe>()->onEnter = [&](BoxCollider2D&) {
+        if (fired) return;
+        fired = true;
+        GetParam().change(c);
+    };
+    Physics2D::Step();
+    EXPECT_THAT(Take(), ElementsAre("a enter b", "b enter a"));
+    Physics2D::Step();
+    EXPECT_TRUE(Physics2D::IsTouching(*a, *c));
+    Take();
+    Physics2D::Step();
+    EXPECT_THAT(Take(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TriggerCallbackChangeTest,
+    ::testing::Values(CallbackChangeCase{"Moved",
+                                         {5, 0, 0},
+                                         false,
+                                         [](BoxCollider2D* c) {
+                                             c->transform()->SetLocalPosition({0.4f, 0, 0});
+                                         }},
+                      CallbackChangeCase{"Resized",
+                                         {5, 0, 0},
+                                         false,
+                                         [](BoxCollider2D* c) {
+                                             c->size = {12, 1};
+                                         }},
+                      CallbackChangeCase{"OffsetMoved",
+                                         {5, 0, 0},
+                                         false,
+                                         [](BoxCollider2D* c) {
+                                             c->offset = {-4.6f, 0};
+                                         }},
+                      CallbackChangeCase{"Enabled",
+                                         {0.4f, 0, 0},
+                                         true,
+                                         [](BoxCollider2D* c) { c->SetEnabled(true); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TriggerTest, ResetForgetsOverlapsAndTestsLiveCollidersAfresh) {
     Box("a", {0, 0, 0});
     Box("b", {0.5f, 0, 0});
