@@ -238,6 +238,10 @@ struct World2D {
     // Where each endpoint sits in `xs` and `ys`, at 2 × proxy (max) and 2 × proxy + 1 (min).
     std::vector<uint32_t> posX, posY;
     Changed changedX, changedY;  // near movers' new keys, per pass
+    // One bit per proxy that a pass must look at: enabled, or disabled with ends to report.
+    // The pass walks these (in proxy order) instead of every slot, half of which belong to
+    // colliders switched off (a tile covered by another has its touch box disabled).
+    std::vector<uint64_t> visit;
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> freeAfterCompaction;  // slots whose endpoints are still listed
     std::vector<uint32_t> freeAfterPass;        // slots freed while a pass ran
@@ -260,11 +264,7 @@ struct World2D {
 
     // Per-pass scratch.
     std::vector<uint32_t> outsideList;  // the proxies that are Outside
-    // One bit per proxy that a pass must look at: enabled, or disabled with ends to report.
-    // The pass walks these (in proxy order) instead of every slot, half of which belong to
-    // colliders switched off (a tile covered by another has its touch box disabled).
-    std::vector<uint64_t> visit;
-    std::vector<uint32_t> visiting;  // this pass's, from `visit`
+    std::vector<uint32_t> visiting;     // this pass's, from `visit`
     std::vector<uint32_t> nearMovers, farMovers, joinBefore, joinAfter, begun, found;
     std::vector<Endpoint> adding, merged;
     std::vector<QueuedEvent> ends, begins;
