@@ -43,6 +43,8 @@ void World::Reset() {
     w.updaters_.clear();
     w.lateUpdaters_.clear();
     w.updatersDirty_ = false;
+    w.keptUpdates_ = {};
+    w.keptLateUpdates_ = {};
     w.startQueue_.clear();
     w.destroyQueue_.clear();
     w.delayedDestroys_.clear();
@@ -393,6 +395,7 @@ void World::RunStarts() {
         }
         c->started_ = true;
         c->startQueued_ = false;
+        ++startsRun_;
         c->Start();
     }
     startQueue_.swap(waiting);
@@ -402,30 +405,61 @@ void World::RunStarts() {
 // list is `components_` without those whose class was found not to override the method. A
 // component made during the walk waits for the next frame (it has not started anyway); one
 // destroyed during it has its slot cleared.
+//
+// Who is called (started, enabled, active in the hierarchy) changes only with the object state
+// stamp or a Start, so a walk remembers the places it called. While the stamp, the Starts and
+// the lists are as they were, the next walk calls those places without asking each component
+// and its object again; from the first call that moves the stamp on, it asks again.
+template <class Call, class Wants>
+void World::Walk(std::vector<Component*>& list, KeptWalk& kept, Call call, Wants wants) {
+    const uint64_t stamp = Object::StateStamp();
+    size_t from = 0;  // the place the walk that asks starts from
+    if (kept.valid && kept.stamp == stamp && kept.starts == startsRun_ &&
+        kept.lists == walksBuilt_) {
+        size_t k = 0;
+        for (; k < kept.called.size() && Object::StateStamp() == stamp; ++k) {
+            const uint32_t i = kept.called[k];
+            Component* c = list[i];
+            call(c);
+            // A component destroyed in its own call has had its slot cleared.
+            if (list[i] == c && !wants(c)) updatersDirty_ = true;
+        }
+        if (k == kept.called.size()) return;
+        from = k == 0 ? 0 : size_t(kept.called[k - 1]) + 1;
+    }
+    // Kept for the next walk only if nothing moved the stamp while this one ran.
+    const bool fresh = from == 0;
+    kept.called.clear();
+    const size_t n = list.size();
+    for (size_t i = from; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy()) continue;
+        kept.called.push_back(uint32_t(i));
+        call(c);
+        if (list[i] == c && !wants(c)) updatersDirty_ = true;
+    }
+    kept.valid = fresh && Object::StateStamp() == stamp && !updatersDirty_;
+    kept.stamp = stamp;
+    kept.starts = startsRun_;
+    kept.lists = walksBuilt_;
+}
+
 void World::RunUpdates() {
     if (updatersDirty_) RebuildWalks();
-    const size_t n = updaters_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updaters_[i];
-        if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy()) continue;
-        c->Update();
-        // A component destroyed in its own Update has had its slot cleared.
-        if (updaters_[i] == c && !c->wantsUpdate_) updatersDirty_ = true;
-    }
+    Walk(
+        updaters_, keptUpdates_, [](Component* c) { c->Update(); },
+        [](const Component* c) { return c->wantsUpdate_; });
 }
 
 void World::RunLateUpdates() {
     if (updatersDirty_) RebuildWalks();
-    const size_t n = lateUpdaters_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = lateUpdaters_[i];
-        if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy()) continue;
-        c->LateUpdate();
-        if (lateUpdaters_[i] == c && !c->wantsLateUpdate_) updatersDirty_ = true;
-    }
+    Walk(
+        lateUpdaters_, keptLateUpdates_, [](Component* c) { c->LateUpdate(); },
+        [](const Component* c) { return c->wantsLateUpdate_; });
 }
 
 void World::RebuildWalks() {
+    ++walksBuilt_;
     updaters_.clear();
     lateUpdaters_.clear();
     for (Component* c : components_) {

@@ -104,6 +104,19 @@ class World {
     std::vector<Component*> startQueue_;
     std::vector<Component*> updaters_, lateUpdaters_;
     bool updatersDirty_ = false;
+    /// The places of a walk's list that its last run called, kept while nothing that decides
+    /// who is called has changed: the object state stamp (enabling, activation, re-parenting,
+    /// creation, destruction), the Starts run and the lists themselves.
+    struct KeptWalk {
+        std::vector<uint32_t> called;
+        uint64_t stamp = 0, starts = 0, lists = 0;
+        bool valid = false;
+    };
+    KeptWalk keptUpdates_, keptLateUpdates_;
+    uint64_t startsRun_ = 0;   // Starts called so far
+    uint64_t walksBuilt_ = 0;  // RebuildWalks calls so far
+    template <class Call, class Wants>
+    void Walk(std::vector<Component*>& list, KeptWalk& kept, Call call, Wants wants);
     std::vector<Ref<Object>> destroyQueue_;
     struct Delayed {
         Ref<Object> obj;
