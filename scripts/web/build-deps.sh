@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser build's libraries from Debian's source packages as static WebAssembly
-# libraries under build/web-deps/prefix. Each library is built once: its stamp in the prefix
-# marks it done, and a library whose stamp is missing is rebuilt from a fresh copy.
+# libraries under build/web-deps/prefix, small ones: optimised for size and without what the
+# game never uses (image formats other than PNG, font formats other than TrueType, SQLite's
+# extras). Each library is built once: its stamp in the prefix records how it was built, and a
+# library whose stamp is missing or records other options is rebuilt from a fresh copy.
 # Usage: scripts/web/build-deps.sh [DEPS_DIR]   (default build/web-deps)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -50,19 +52,37 @@ fetch() {
   rm -rf "$dl"
 }
 
-done_already() { [ -f "$prefix/.built-$1" ]; }
-mark_done() { touch "$prefix/.built-$1"; }
+# done_already NAME RECIPE... / mark_done NAME RECIPE...: the stamp holds the recipe (options
+# and flags), so changing a library's options here rebuilds that library.
+done_already() {
+  local name="$1"
+  shift
+  [ -f "$prefix/.built-$name" ] && [ "$(cat "$prefix/.built-$name")" = "$*" ]
+}
+mark_done() {
+  local name="$1"
+  shift
+  echo "$*" >"$prefix/.built-$name"
+}
+
+# Size over speed for every library (the download is what a player waits for); a library may
+# add flags of its own (lib_cflags) and say what else its build depends on (lib_recipe).
+opt_flags="-Os"
+lib_cflags=""
+lib_recipe=""
 
 # cmake_lib NAME [CMAKE ARGS...]: configures, builds and installs one CMake project.
 cmake_lib() {
   local name="$1"
   shift
-  done_already "$name" && return
+  local cflags="$opt_flags $lib_cflags -DNDEBUG"
+  done_already "$name" "$cflags" "$lib_recipe" "$@" && return
   fetch "$name"
   log "building $name"
   rm -rf "$work/$name"
   emcmake cmake -S "$src/$name" -B "$work/$name" -G Ninja -Wno-dev \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_C_FLAGS_RELEASE="$cflags" -DCMAKE_CXX_FLAGS_RELEASE="$cflags" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >"$work/$name.configure.log" 2>&1 ||
     { tail -n 40 "$work/$name.configure.log"; return 1; }
@@ -70,7 +90,7 @@ cmake_lib() {
     { tail -n 40 "$work/$name.build.log"; return 1; }
   cmake --install "$work/$name" >"$work/$name.install.log" 2>&1 ||
     { tail -n 40 "$work/$name.install.log"; return 1; }
-  mark_done "$name"
+  mark_done "$name" "$cflags" "$lib_recipe" "$@"
 }
 
 # write_pc NAME DESCRIPTION LIB REQUIRES: a pkg-config file for a static library.
@@ -89,9 +109,16 @@ Cflags: -I\${includedir}/SDL2
 PC
 }
 
-# SQLite: the amalgamation is generated with the host's tools, then compiled for the browser.
+# SQLite: the amalgamation is generated with the host's tools, then compiled for the browser
+# without the parts the preference store never reaches (SQLite's recommended options for an
+# embedded single-threaded use; the store calls sqlite3_open_v2, which initialises SQLite).
+sqlite_flags="$opt_flags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
+-DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_MAX_EXPR_DEPTH=0 \
+-DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_PROGRESS_CALLBACK \
+-DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE \
+-DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_INCRBLOB -DSQLITE_USE_ALLOCA"
 build_sqlite() {
-  done_already sqlite3 && return
+  done_already sqlite3 "$sqlite_flags" && return
   fetch sqlite3
   log "building sqlite3"
   rm -rf "$work/sqlite3" && mkdir -p "$work/sqlite3"
@@ -99,12 +126,12 @@ build_sqlite() {
     make sqlite3.c >amalgamation.log 2>&1) ||
     { tail -n 40 "$work/sqlite3/"*.log; return 1; }
   (cd "$work/sqlite3" &&
-    emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c sqlite3.c -o sqlite3.o &&
+    emcc $sqlite_flags -c sqlite3.c -o sqlite3.o &&
     emar rcs libsqlite3.a sqlite3.o)
   cp "$work/sqlite3/libsqlite3.a" "$prefix/lib/"
   cp "$work/sqlite3/sqlite3.h" "$work/sqlite3/sqlite3ext.h" "$prefix/include/" 2>/dev/null ||
     cp "$work/sqlite3/sqlite3.h" "$prefix/include/"
-  mark_done sqlite3
+  mark_done sqlite3 "$sqlite_flags"
 }
 
 # SDL's configuration runs some three hundred checks one after another: the libraries that do
@@ -113,7 +140,19 @@ fetch libsdl2
 cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF &
 sdl_pid=$!
 
-jobs=2 cmake_lib freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# FreeType with the TrueType driver and its renderers only: the modules list is swapped for
+# ours through a header included before every source (FreeType reads FT_CONFIG_MODULES_H).
+ft_modules="FT_Module_Class:autofit_module_class FT_Driver_ClassRec:tt_driver_class
+FT_Module_Class:sfnt_module_class FT_Renderer_Class:ft_smooth_renderer_class
+FT_Renderer_Class:ft_raster1_renderer_class"
+mkdir -p "$work/freetype-config"
+for m in $ft_modules; do echo "FT_USE_MODULE( ${m%%:*}, ${m#*:} )"; done \
+  >"$work/freetype-config/ftmodule.h"
+echo "#define FT_CONFIG_MODULES_H \"$work/freetype-config/ftmodule.h\"" \
+  >"$work/freetype-config/modules.h"
+lib_cflags="-include $work/freetype-config/modules.h" lib_recipe="$ft_modules" jobs=2 \
+  cmake_lib freetype \
+  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
 jobs=2 cmake_lib nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON
@@ -128,7 +167,10 @@ fi
 cmake_lib libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF \
   -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_PNG=ON \
-  -DSDL2IMAGE_JPG=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+  -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF \
+  -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
+  -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
+  -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 write_pc SDL2_image "image loading for SDL2" SDL2_image sdl2
 
 cmake_lib libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \

@@ -15,6 +15,7 @@ export PKG_CONFIG_LIBDIR="$root/build/web-deps/prefix/lib/pkgconfig"
 unset PKG_CONFIG_PATH
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs" --target fruitstack
+bash scripts/web/check-sounds.sh assets build/web-cmake/web-assets
 
 out="$root/build/web"
 mkdir -p "$out"

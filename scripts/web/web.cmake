@@ -15,7 +15,28 @@ add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-corout
 include_directories(SYSTEM "${FRUITSTACK_WEB_DIR}/include")
 
 function(fruitstack_web_finish)
+  # clang 14 takes `typeid(*p)` on a smart pointer for an expression with side effects (the
+  # operator* call) and warns; the project's warnings come after ours on the command line, so
+  # this one is switched off on each target, after them.
+  get_property(_targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t IN LISTS _targets)
+    get_target_property(_type ${_t} TYPE)
+    if(_type MATCHES "LIBRARY|EXECUTABLE" AND NOT _type STREQUAL "INTERFACE_LIBRARY")
+      target_compile_options(${_t} PRIVATE -Wno-potentially-evaluated-expression)
+    endif()
+  endforeach()
   set_property(TARGET fruitstack PROPERTY SOURCES "${CMAKE_SOURCE_DIR}/src/app/web_main.cpp")
+  # The page downloads a smaller copy of assets/ (scripts/web/pack-assets.sh): it runs on every
+  # build, redoes only what changed and touches the stamp then, which relinks the package.
+  set(_assets "${CMAKE_BINARY_DIR}/web-assets")
+  set(_assets_stamp "${CMAKE_BINARY_DIR}/web-assets.stamp")
+  add_custom_target(fruitstack_web_assets
+    COMMAND bash "${FRUITSTACK_WEB_DIR}/pack-assets.sh" "${CMAKE_SOURCE_DIR}/assets" "${_assets}"
+            "${_assets_stamp}"
+    BYPRODUCTS "${_assets_stamp}"
+    COMMENT "The browser's copy of assets/"
+    VERBATIM)
+  add_dependencies(fruitstack fruitstack_web_assets)
   set_target_properties(fruitstack PROPERTIES SUFFIX ".js")
   # SDL's audio code calls two runtime helpers that this emscripten includes only for its own
   # SDL port; they are named in a file because a "$" in a quoted argument gets mangled.
@@ -29,7 +50,8 @@ function(fruitstack_web_finish)
     "-sEXPORTED_FUNCTIONS=_main,_fruitstack_back,_fruitstack_query,_fruitstack_frame_times"
     "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS"
     --pre-js "${FRUITSTACK_WEB_PAGE_DIR}/pre.js"
-    --preload-file "${CMAKE_SOURCE_DIR}/assets@/assets")
-  set_property(TARGET fruitstack APPEND PROPERTY LINK_DEPENDS "${FRUITSTACK_WEB_PAGE_DIR}/pre.js")
+    --preload-file "${_assets}@/assets")
+  set_property(TARGET fruitstack APPEND PROPERTY LINK_DEPENDS
+    "${FRUITSTACK_WEB_PAGE_DIR}/pre.js" "${_assets_stamp}")
 endfunction()
 cmake_language(DEFER CALL fruitstack_web_finish)
