@@ -1102,14 +1102,15 @@ void SdlRenderer::DrawCanvasTree(const GameObject* go, float canvasScale, Inheri
     const RectMask2D* rectMask = nullptr;
     float own = 1;
     bool ignoreParents = false;
-    for (const auto& component : go->components()) {
+    for (const auto& owned : go->components()) {
+        const Component* component = owned.get();
         const std::type_info& type = typeid(*component);
         if (&type == &typeid(Mask)) {
-            if (!mask) mask = static_cast<const Mask*>(component.get());
+            if (!mask) mask = static_cast<const Mask*>(component);
         } else if (&type == &typeid(RectMask2D)) {
-            if (!rectMask) rectMask = static_cast<const RectMask2D*>(component.get());
+            if (!rectMask) rectMask = static_cast<const RectMask2D*>(component);
         } else if (&type == &typeid(CanvasGroup)) {
-            const auto* group = static_cast<const CanvasGroup*>(component.get());
+            const auto* group = static_cast<const CanvasGroup*>(component);
             if (!Live(group)) continue;
             own *= math::Clamp01(group->alpha);
             ignoreParents = ignoreParents || group->ignoreParentGroups;
@@ -1129,8 +1130,9 @@ void SdlRenderer::DrawCanvasTree(const GameObject* go, float canvasScale, Inheri
     }
     bool hideGraphic = mask && Live(mask) && !mask->showMaskGraphic;
     if (!hideGraphic) {
-        for (const auto& component : go->components()) {
-            if (!Live(component.get())) continue;
+        for (const auto& owned : go->components()) {
+            const Component* component = owned.get();
+            if (!Live(component)) continue;
             const std::type_info& type = typeid(*component);
             if (&type == &typeid(Image))
                 DrawImage(static_cast<const Image&>(*component), in);
