@@ -24,6 +24,8 @@
 #include "core/item_tile.h"
 #include "core/item_tile_slot.h"
 #include "core/level_file.h"
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/headless_audio.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -129,16 +131,17 @@ bool ParseLevelRange(const std::string& text, int maxLevel, int& first, int& las
 
 namespace {
 
-/// Board tiles: children of the floor objects, floor by floor.
-std::vector<ItemTile*> BoardTiles(const GameLevelManager& board) {
-    std::vector<ItemTile*> out;
+/// Board tiles into `out`: children of the floor objects, floor by floor. The caller keeps
+/// `out` from frame to frame: a list grown afresh each frame, as long as the board (up to 300
+/// tiles), made the bot the run's largest source of short-lived blocks.
+void BoardTiles(const GameLevelManager& board, std::vector<ItemTile*>& out) {
+    out.clear();
     for (const auto& floor : board.listFloors) {
         eng::Transform* f = floor.get();
         if (!f) continue;
         for (eng::Transform* child : f->children())
             if (auto* tile = child->gameObject()->GetComponent<ItemTile>()) out.push_back(tile);
     }
-    return out;
 }
 std::vector<ItemTile*> TrayTiles(const std::vector<eng::Ref<ItemTileSlot>>& slots) {
     std::vector<ItemTile*> out;
@@ -235,7 +238,7 @@ struct Autoplay::Impl {
     mutable std::vector<ItemTile*> tiles;
     const std::vector<ItemTile*>& Tiles(const GameLevelManager& b) const {
         if (tilesFrame != eng::Time::frameCount() || tilesBoard != &b) {
-            tiles = BoardTiles(b);
+            BoardTiles(b, tiles);
             tilesFrame = eng::Time::frameCount();
             tilesBoard = &b;
         }
@@ -243,6 +246,15 @@ struct Autoplay::Impl {
     }
 
     json Do(const json& command) { return script.Execute(command); }
+
+    /// What the game keeps for a script to read (the sounds played, the captured log, the
+    /// headless backend's audio events) is read by nobody during a run of the bot: it is let go
+    /// after each level instead of filling the records up to their bounds.
+    void ForgetRecords() {
+        Do({{"command", "sounds"}});
+        Do({{"command", "log"}});
+        if (eng::HeadlessAudio* a = eng::Audio::headless()) a->TakeEvents();
+    }
     void Frame() { runner.Frames(1); }
 
     static std::string SceneName() {
@@ -270,20 +282,25 @@ struct Autoplay::Impl {
 
     /// What the watchdog counts as progress: anything the player would see change.
     std::string ProgressKey() const {
-        std::ostringstream k;
-        k << SceneName() << '|' << int(Config::gameState) << '|' << int(phase) << '|'
-          << Config::currCoin << '|' << claimed << declined << '|';
+        // Built in a string, not a stream: a stream's buffer is a 512-byte block each time.
+        std::string k = SceneName();
+        for (int v : {int(Config::gameState), int(phase), Config::currCoin})
+            k.append("|").append(std::to_string(v));
+        k.append("|").append(std::to_string(claimed)).append(std::to_string(declined));
+        k.append("|");
         for (auto t : {Config::ITEMHELP_TYPE::UNDO, Config::ITEMHELP_TYPE::SUGGEST,
                        Config::ITEMHELP_TYPE::SHUFFLE})
-            k << Config::GetCount_ItemHelp(t) << ',';
+            k.append(std::to_string(Config::GetCount_ItemHelp(t))).append(",");
         if (GameLevelManager* b = GameLevelManager::instance.get()) {
             uint32_t kinds = 0;  // a hash: wraps around
             const auto& board = Tiles(*b);
             for (ItemTile* t : board)
                 kinds = kinds * 31u + uint32_t(KindOf(*t) + int(t->itemTileState));
-            k << board.size() << '|' << b->listItemSlots.size() << '|' << kinds;
+            k.append(std::to_string(board.size())).append("|");
+            k.append(std::to_string(b->listItemSlots.size())).append("|");
+            k.append(std::to_string(kinds));
         }
-        return k.str();
+        return k;
     }
 
     /// The board as the policy sees it: every tile landed or at rest.
@@ -324,7 +341,9 @@ struct Autoplay::Impl {
         model = solver::Layout(*file, rep.level);
         std::vector<int> kinds(model.cells.size(), 0);
         size_t seen = 0;
-        for (ItemTile* t : BoardTiles(b)) {
+        std::vector<ItemTile*> now;
+        BoardTiles(b, now);
+        for (ItemTile* t : now) {
             const size_t cell = size_t(t->indexShowTile);
             if (cell >= kinds.size()) return false;
             kinds[cell] = KindOf(*t);
@@ -837,6 +856,7 @@ int Autoplay::Run(std::ostream& out, std::ostream& err) {
             fault = true;
         }
         reports_.push_back(r);
+        impl_->ForgetRecords();
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

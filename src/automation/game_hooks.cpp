@@ -55,6 +55,10 @@ json TileDump(const ItemTile& t) {
 /// The board's tiles: children of the floor objects, floor by floor, in child order.
 std::vector<ItemTile*> BoardTiles(const GameLevelManager& board) {
     std::vector<ItemTile*> out;
+    size_t count = 0;  // one block of the right size rather than one per doubling
+    for (const auto& floor : board.listFloors)
+        if (eng::Transform* f = floor.get()) count += f->children().size();
+    out.reserve(count);
     for (const auto& floor : board.listFloors) {
         eng::Transform* f = floor.get();
         if (!f) continue;

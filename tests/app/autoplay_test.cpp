@@ -12,7 +12,10 @@
 #include "app/lib/game_session.h"
 #include "app/lib/options.h"
 #include "automation/autoplay.h"
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/headless_audio.h"
 #include "engine/prefs/prefs.h"
+#include "flow/sound_manager.h"
 
 namespace fs = std::filesystem;
 
@@ -56,6 +59,9 @@ class Autoplay : public ::testing::Test {
         automation::Autoplay bot(session.script(), session.runner(), a);
         int code = bot.Run(out, err);
         reports = bot.reports();
+        soundsKept = SoundManager::TakePlayedNames().size();
+        if (eng::HeadlessAudio* audio = eng::Audio::headless())
+            audioEventsKept = audio->events().size();
         currLevel = eng::Prefs::GetInt("CURR_LEVEL", 0);
         coins = eng::Prefs::GetInt("coin", 100);
         return code;
@@ -73,6 +79,7 @@ class Autoplay : public ::testing::Test {
     std::vector<automation::LevelReport> reports;
     int currLevel = 0;
     int coins = 0;
+    size_t soundsKept = 0, audioEventsKept = 0;  // what the game still held for a script to read
 };
 
 using Result = automation::LevelReport::Result;
@@ -117,6 +124,10 @@ TEST_F(Autoplay, PlaysTheFirstLevelsOfAFreshInstallAndAdvancesTheSave) {
     EXPECT_EQ(reports[0].modelMisses, 0);
     // Level 3 shows the hint button's tutorial: the bot has to press it.
     EXPECT_GE(reports[2].suggest, 1) << lines[2];
+    // Nobody reads the sounds played during a run: the bot lets them go after each level,
+    // so a thousand levels do not keep the latest thousands of them.
+    EXPECT_EQ(soundsKept, 0u);
+    EXPECT_EQ(audioEventsKept, 0u);
 
     // The save moved on past every level won in a row from level 1.
     int wonInARow = 0;
