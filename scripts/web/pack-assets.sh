@@ -33,8 +33,10 @@ pack_one() {
         { status=$?; [ "$status" -eq 98 ] || [ "$status" -eq 99 ] || return "$status"; }
       ;;
     music)
-      # Background music under the game's effects: mono, 22 kHz, Vorbis quality 0 (~45 kbit/s).
-      sox -V1 "$src" -t ogg -C 0 "$tmp" channels 1 rate -v 22050
+      # Background music under the game's effects: mono, 22 kHz, Vorbis quality 0 (about 24
+      # kbit/s), 1 dB quieter: the originals peak at -1 dB and the coarser encoding overshoots
+      # by about as much, which clipped.
+      sox -V1 "$src" -t ogg -C 0 "$tmp" channels 1 gain -1 rate -v 22050
       ;;
     sound)
       # Short effects: the source's own rate, Vorbis quality 4, and 50 ms of silence after the

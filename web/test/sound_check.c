@@ -1,8 +1,8 @@
 /* Decodes each pair of sound files (the desktop's original, the browser's re-encoded copy) with
  * the browser build's own SDL_mixer, under node, and compares them: the copy must decode, play
- * no shorter than the original and at most a little longer, and be neither much quieter nor
- * much louder (its peak within half and twice the original's). Prints one line per pair;
- * exits 1 when any pair fails.
+ * no shorter than the original and at most a little longer, be neither much quieter nor much
+ * louder (its peak within half and twice the original's) and not clip where the original does
+ * not. Prints one line per pair; exits 1 when any pair fails.
  *
  * Usage (built by scripts/web/check-sounds.sh, with sound_check_pre.js standing in for the
  * browser's audio): node sound_check.js ORIGINAL COPY [ORIGINAL COPY...] */
@@ -13,7 +13,8 @@
 
 typedef struct {
     double seconds;
-    int peak; /* the largest sample, 0..32768 */
+    int peak;     /* the largest sample, 0..32768 */
+    long clipped; /* samples at full scale */
 } Decoded;
 
 /* The mixer's output: float (what the browser's audio takes) or 16-bit samples. */
@@ -26,6 +27,7 @@ static int Decode(const char* path, int rate, Uint16 format, int channels, Decod
     const Uint32 size = SDL_AUDIO_BITSIZE(format) / 8;
     const Uint32 count = chunk->alen / size;
     out->peak = 0;
+    out->clipped = 0;
     for (Uint32 i = 0; i < count; ++i) {
         int v;
         if (SDL_AUDIO_ISFLOAT(format)) {
@@ -34,6 +36,7 @@ static int Decode(const char* path, int rate, Uint16 format, int channels, Decod
             v = abs((int)((const Sint16*)chunk->abuf)[i]);
         }
         if (v > out->peak) out->peak = v;
+        if (v >= 32767) ++out->clipped;
     }
     out->seconds = (double)count / channels / rate;
     Mix_FreeChunk(chunk);
@@ -63,9 +66,12 @@ int main(int argc, char** argv) {
         /* Never shorter than the original (its whole tail plays), at most a little longer
          * (resampling, and the copies' silence after the end), as loud within a factor two. */
         const int ok = b.seconds >= a.seconds - 0.002 && b.seconds <= a.seconds * 1.02 + 0.12 &&
-                       b.peak * 2 >= a.peak && b.peak <= a.peak * 2;
-        printf("%s %s: %.3f s (original %.3f s), peak %d (original %d)\n", ok ? "ok" : "FAIL",
-               argv[i + 1], b.seconds, a.seconds, b.peak, a.peak);
+                       b.peak * 2 >= a.peak && b.peak <= a.peak * 2 && b.clipped <= a.clipped + 8;
+        printf(
+            "%s %s: %.3f s (original %.3f s), peak %d (original %d), %ld samples clipped "
+            "(original %ld)\n",
+            ok ? "ok" : "FAIL", argv[i + 1], b.seconds, a.seconds, b.peak, a.peak, b.clipped,
+            a.clipped);
         if (!ok) ++failed;
     }
     Mix_CloseAudio();
