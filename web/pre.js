@@ -65,6 +65,10 @@ Module['preRun'].push(function () {
   Module['fruitstackFrameTimes'] = function (reset) {
     return JSON.parse(Module.ccall('fruitstack_frame_times', 'string', ['number'], [reset ? 1 : 0]));
   };
+  // A link opened as the game opens one (a new tab); false when the game refuses it.
+  Module['fruitstackOpenUrl'] = function (url) {
+    return Module.ccall('fruitstack_open_url', 'number', ['string'], [url]) === 1;
+  };
   // The browser's back button, handed to the game as Escape.
   Module['fruitstackBackPresses'] = 0;
   Module['fruitstackBack'] = function () {

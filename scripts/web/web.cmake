@@ -47,7 +47,8 @@ function(fruitstack_web_finish)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_funcs}"
-    "-sEXPORTED_FUNCTIONS=_main,_fruitstack_back,_fruitstack_query,_fruitstack_frame_times"
+    "-sEXPORTED_FUNCTIONS=_main,_fruitstack_back,_fruitstack_query,_fruitstack_frame_times,\
+_fruitstack_open_url"
     "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS"
     --pre-js "${FRUITSTACK_WEB_PAGE_DIR}/pre.js"
     --preload-file "${_assets}@/assets")

@@ -1,10 +1,12 @@
 // The browser version in a real headless Chromium, driven over the DevTools protocol: the page
 // loads from a local server, the menu comes, Play is pressed, tiles are tapped until a triple
-// clears, the page is reloaded and the progress is still there. Fails on a JavaScript error or
-// a blank canvas; screenshots of each step go to --out.
+// clears and the sound plays, a link opens in a new tab, the page is reloaded and then the
+// browser restarted on the same profile, and the progress is still there. Fails on a JavaScript
+// error or a blank canvas; screenshots of each step go to --out.
 //
-// node --experimental-websocket web/test/browser_test.mjs --url URL --devtools PORT --out DIR
-//      [--assets DIR] [--measure]
+// node --experimental-websocket web/test/browser_test.mjs --url URL --chromium BIN
+//      --profile DIR --out DIR [--pidfile FILE] [--assets DIR] [--measure] [--shots DIR]
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { decodePng } from './png.mjs';
@@ -23,9 +25,58 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const problems = [];
 const figures = {};
 
+// --- Chromium, started and stopped by this test (a restart keeps the profile) ----------------
+let chromium = null, devtools = 0;
+async function startChromium() {
+  const portFile = path.join(args.profile, 'DevToolsActivePort');
+  fs.rmSync(portFile, { force: true });
+  const log = fs.openSync(path.join(out, 'chromium.log'), 'a');
+  chromium = spawn(args.chromium, ['--headless=new', '--no-sandbox', '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check',
+    '--disable-extensions', '--mute-audio', `--user-data-dir=${args.profile}`,
+    '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0', '--window-size=540,960',
+    'about:blank'], { stdio: ['ignore', log, log] });
+  fs.closeSync(log);
+  if (args.pidfile) fs.writeFileSync(args.pidfile, String(chromium.pid));
+  const exited = new Promise((r) => chromium.once('exit', () => {
+    if (args.pidfile) fs.rmSync(args.pidfile, { force: true });
+    r();
+  }));
+  chromium.exited = exited;
+  // Chromium writes the port it chose into the profile once it listens.
+  for (let i = 0; i < 200; i++) {
+    const text = fs.existsSync(portFile) ? fs.readFileSync(portFile, 'utf8') : '';
+    if (/^\d+\n/.test(text)) {
+      devtools = Number(text.split('\n')[0]);
+      return;
+    }
+    if (chromium.exitCode !== null) break;
+    await sleep(50);
+  }
+  throw new Error('Chromium did not open its DevTools port (see chromium.log)');
+}
+
+// Closes Chromium as a player would close the browser: it writes the profile's storage out.
+async function stopChromium() {
+  if (!chromium || chromium.exitCode !== null) return;
+  try {
+    const version = await (await fetch(`http://127.0.0.1:${devtools}/json/version`)).json();
+    const ws = new WebSocket(version.webSocketDebuggerUrl);
+    await new Promise((ok, bad) => { ws.onopen = ok; ws.onerror = bad; });
+    ws.send(JSON.stringify({ id: 1, method: 'Browser.close' }));
+  } catch (e) { chromium.kill(); }
+  const timer = setTimeout(() => chromium.kill('SIGKILL'), 15000);
+  await chromium.exited;
+  clearTimeout(timer);
+}
+process.on('exit', () => { if (chromium && chromium.exitCode === null) chromium.kill(); });
+
 // --- the DevTools connection ------------------------------------------------------------------
+const pages = async () =>
+  (await (await fetch(`http://127.0.0.1:${devtools}/json/list`)).json()).filter((t) => t.type === 'page');
+
 async function openPage() {
-  const base = `http://127.0.0.1:${args.devtools}`;
+  const base = `http://127.0.0.1:${devtools}`;
   let target;
   for (let i = 0; i < 100 && !target; i++) {
     try {
@@ -34,7 +85,7 @@ async function openPage() {
     } catch (e) { /* Chromium is still starting */ }
     if (!target) await sleep(100);
   }
-  if (!target) throw new Error('Chromium did not open its DevTools port');
+  if (!target) throw new Error('Chromium opens no page');
   const ws = new WebSocket(target.webSocketDebuggerUrl);
   await new Promise((ok, fail) => { ws.onopen = ok; ws.onerror = () => fail(new Error('no DevTools socket')); });
   let nextId = 1;
@@ -54,28 +105,36 @@ async function openPage() {
     waiting.set(id, { ok, fail });
     ws.send(JSON.stringify({ id, method, params }));
   });
-  return { send, on: (f) => listeners.push(f), close: () => ws.close() };
+  return { id: target.id, send, on: (f) => listeners.push(f), close: () => ws.close() };
 }
 
-const page = await openPage();
-page.on((method, p) => {
-  if (method === 'Runtime.exceptionThrown') {
-    const d = p.exceptionDetails;
-    problems.push('JavaScript exception: ' + ((d.exception && d.exception.description) || d.text));
-  } else if (method === 'Runtime.consoleAPICalled' && p.type === 'error') {
-    problems.push('console.error: ' + p.args.map((a) => a.value ?? a.description).join(' '));
-  } else if (method === 'Log.entryAdded' && p.entry.level === 'error') {
-    problems.push('browser error: ' + p.entry.text + (p.entry.url ? ' (' + p.entry.url + ')' : ''));
-  }
-});
-await page.send('Runtime.enable');
-await page.send('Log.enable');
-await page.send('Page.enable');
-await page.send('Emulation.setDeviceMetricsOverride',
-  { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
+// A page of a (re)started browser, watched for errors.
+async function connect() {
+  const p = await openPage();
+  p.on((method, e) => {
+    if (method === 'Runtime.exceptionThrown') {
+      const d = e.exceptionDetails;
+      problems.push('JavaScript exception: ' + ((d.exception && d.exception.description) || d.text));
+    } else if (method === 'Runtime.consoleAPICalled' && e.type === 'error') {
+      problems.push('console.error: ' + e.args.map((a) => a.value ?? a.description).join(' '));
+    } else if (method === 'Log.entryAdded' && e.entry.level === 'error') {
+      problems.push('browser error: ' + e.entry.text + (e.entry.url ? ' (' + e.entry.url + ')' : ''));
+    }
+  });
+  await p.send('Runtime.enable');
+  await p.send('Log.enable');
+  await p.send('Page.enable');
+  await p.send('Emulation.setDeviceMetricsOverride',
+    { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
+  return p;
+}
 
-async function evaluate(expression) {
-  const r = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+await startChromium();
+let page = await connect();
+
+async function evaluate(expression, userGesture = false) {
+  const r = await page.send('Runtime.evaluate',
+    { expression, returnByValue: true, awaitPromise: true, userGesture });
   if (r.exceptionDetails) throw new Error('in the page: ' + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
   return r.result.value;
 }
@@ -205,6 +264,17 @@ try {
   if (!figures.webgl) fail('the canvas has no WebGL context');
   figures.audioBeforeTap = await evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
   if (args.shots) fs.copyFileSync(menu.file, path.join(args.shots, 'web-menu.png'));
+  // What the game's sound really puts out: the loudest sample SDL hands to Web Audio.
+  await evaluate(`(() => {
+    const node = Module.SDL2.audio.scriptProcessorNode, feed = node.onaudioprocess;
+    Module.testLoudest = 0;
+    node.onaudioprocess = (e) => {
+      feed(e);
+      for (let c = 0; c < e.outputBuffer.numberOfChannels; c++) {
+        for (const v of e.outputBuffer.getChannelData(c)) Module.testLoudest = Math.max(Module.testLoudest, Math.abs(v));
+      }
+    };
+  })()`);
   const before = (await query({ command: 'prefs' })).prefs;
   const firstConfig = (await state()).config;  // a new player's
   await pressButton('btnPlay');
@@ -246,6 +316,12 @@ try {
   if (audio !== 'running') fail('the sound is not running after the first taps (' + audio + ')');
   if (figures.audioBeforeTap !== 'suspended' && figures.audioBeforeTap !== 'running')
     fail('no sound device in the page before the first tap (' + figures.audioBeforeTap + ')');
+  // The taps' effects (and the music) were decoded and mixed: the output is not silence.
+  figures.loudestSample = +(await evaluate('Module.testLoudest')).toFixed(3);
+  const played = (await query({ command: 'sounds' })).sounds;
+  if (!played.includes('block_click')) fail('the taps played no block_click: ' + JSON.stringify(played));
+  if (!(figures.loudestSample > 0.01))
+    fail('the game put out silence after the taps (loudest sample ' + figures.loudestSample + ')');
   const inPlay = await expectPicture('level');
   if (args.shots) fs.copyFileSync(inPlay.file, path.join(args.shots, 'web-level.png'));
 
@@ -262,6 +338,29 @@ try {
   await sleep(300);
   if ((await state())?.scene !== 'Play') fail('the back button left the game');
 
+  // --- a link: opened in a new tab, the game stays in its own ------------------------------
+  // Through the game's own opener (what the rating popup's like button calls), with the user
+  // activation a tap gives; refused kinds of address open nothing.
+  const linkUrl = new URL('link-check', url).href;
+  const known = new Set((await pages()).map((t) => t.id));
+  if (!(await evaluate(`Module.fruitstackOpenUrl(${JSON.stringify(linkUrl)})`, true)))
+    fail('the game refused to open ' + linkUrl);
+  const tab = await until('the link in a new tab', async () =>
+    (await pages()).find((t) => !known.has(t.id) && t.url === linkUrl), 5000);
+  await fetch(`http://127.0.0.1:${devtools}/json/close/${tab.id}`);
+  await page.send('Page.bringToFront');
+  for (const refusedUrl of ['javascript:alert(1)', 'file:///etc/passwd', '']) {
+    if (await evaluate(`Module.fruitstackOpenUrl(${JSON.stringify(refusedUrl)})`, true))
+      fail(`the game opened ${JSON.stringify(refusedUrl)}`);
+  }
+  await sleep(500);
+  const extra = (await pages()).filter((t) => !known.has(t.id) && t.id !== tab.id);
+  if (extra.length) fail('a refused link opened a tab: ' + extra.map((t) => t.url).join(', '));
+  await sleep(300);
+  const afterLink = await state();
+  if (afterLink?.scene !== 'Play') fail('the game left its page for the link: ' + JSON.stringify(afterLink));
+  figures.linkTab = tab.url;
+
   // --- second visit: the same browser profile ----------------------------------------------
   await load();
   await expectPicture('menu-after-reload');
@@ -277,6 +376,23 @@ try {
   if (!(configBefore.currPiggyBankCoin > 0)) fail('the triple put nothing in the piggy bank');
   figures.savedKeys = Object.keys(saved).length;
   figures.changedByPlay = changed;
+
+  // --- third visit: the browser closed and started again on the same profile ---------------
+  await savesSettled();
+  page.close();
+  await stopChromium();
+  await startChromium();
+  page = await connect();
+  await load();
+  await expectPicture('menu-after-restart');
+  const kept = (await query({ command: 'prefs' })).prefs;
+  const lostOnRestart = Object.keys(saved).filter((k) => JSON.stringify(kept[k]) !== JSON.stringify(saved[k]));
+  if (lostOnRestart.length) fail('after a browser restart these saved values differ: ' + lostOnRestart.join(', '));
+  const configRestarted = (await state()).config;
+  for (const k of ['currPiggyBankCoin', 'currCoin', 'currLevel']) {
+    if (configRestarted[k] !== configBefore[k])
+      fail(`after a browser restart ${k} is ${configRestarted[k]}, was ${configBefore[k]}`);
+  }
 
   // --- a damaged store in the browser: moved aside, the game starts afresh ----------------
   await evaluate(`(() => {

@@ -1,6 +1,6 @@
 // The browser's frame loop around the fixed-step clock, the saves copied to IndexedDB after
-// every save, and the few calls the page makes into the game: the back button, and read-only
-// automation queries for the page's tests.
+// every save, and the few calls the page makes into the game: the back button, read-only
+// automation queries for the page's tests, and a link opened the way the game opens one.
 #include "app/lib/web_loop.h"
 
 #ifdef __EMSCRIPTEN__
@@ -18,6 +18,7 @@
 #include "app/lib/web_saves.h"
 #include "app/lib/window_loop.h"
 #include "engine/core/input.h"
+#include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "engine/sdl/sdl_platform.h"
 #include "nlohmann/json.hpp"
@@ -110,6 +111,13 @@ EMSCRIPTEN_KEEPALIVE void fruitstack_back() {
     eng::InputEvent k{eng::InputEvent::Type::KeyDown, {}};
     k.key = eng::Key::Escape;
     eng::Input::Queue(k);
+}
+
+/// Opens a link through the game's own opener (`eng::Device::OpenURL`, what the rating popup's
+/// like button calls): in the page, a new tab. Returns 1 when the link was opened. For the
+/// page's tests: the game's only link sits behind a popup that this game never shows.
+EMSCRIPTEN_KEEPALIVE int fruitstack_open_url(const char* url) {
+    return eng::Device::OpenURL(url ? url : "") ? 1 : 0;
 }
 
 /// One automation command that runs no frames (`state`, `find`, `prefs`, `log`, `sounds`,
