@@ -86,11 +86,22 @@ fi
 # Resident memory: the first sample taken once level 10 was reported (or the range's first
 # tenth, for a range that starts later) against the last sample of the run.
 ref=$((first + 9))
-awk -F, -v ref="$ref" '
+awk -F, -v ref="$ref" -v first="$first" '
     NR > 1 && $1 >= ref && !base { base = $2; baseLevel = $1 }
     NR > 1 { lastRss = $2; lastLevel = $1 }
     NR > 1 && $2 > peak { peak = $2 }
+    # The first sample once each milestone level (10, 100, 300, 700, 1000 into the range)
+    # was reported, for the record of how the memory moves along the run.
+    NR > 1 {
+        for (i = 1; i <= nMarks; ++i)
+            if (!markRss[i] && $1 >= marks[i]) { markRss[i] = $2; markLevel[i] = $1 }
+    }
+    BEGIN { nMarks = split("9 99 299 699 999", marks, " "); for (i = 1; i <= nMarks; ++i) marks[i] += first }
     END {
+        line = ""
+        for (i = 1; i <= nMarks; ++i)
+            if (markRss[i]) line = line sprintf(" %.1f MiB at level %d,", markRss[i] / 1024, markLevel[i])
+        if (line != "") print "soak: resident memory along the run:" substr(line, 1, length(line) - 1)
         if (!base) { print "soak: no memory sample after level " ref; exit 1 }
         growth = (lastRss - base) * 100.0 / base
         printf "soak: resident memory %.1f MiB at level %d, %.1f MiB at level %d (%+.1f%%), peak %.1f MiB\n",
