@@ -52,12 +52,15 @@ echo "soak: output in $out"
 start=$(date +%s)
 "$binary" "${args[@]}" >"$out/levels.txt" 2>"$out/stderr.txt" &
 pid=$!
-echo "level,rss_kib,seconds" >"$out/rss.csv"
-# One sample a second: the level last reported and the resident memory now.
+echo "level,rss_kib,seconds,anon_kib" >"$out/rss.csv"
+# One sample a second: the level last reported and the resident memory now. The anonymous part
+# (heap, the sanitizers' shadow and records) is kept beside it: on a busy machine the kernel may
+# drop and re-read the program's file-backed pages, which moves the total by tens of MiB.
 while kill -0 "$pid" 2>/dev/null; do
-    rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+    read -r rss anon < <(awk '/^VmRSS:/ {r = $2} /^RssAnon:/ {a = $2} END {print r, a}' \
+        "/proc/$pid/status" 2>/dev/null || true) || true
     level=$(grep -o '^level [0-9]*' "$out/levels.txt" 2>/dev/null | tail -n 1 | cut -d' ' -f2 || true)
-    [[ -n "$rss" && -n "$level" ]] && echo "$level,$rss,$(($(date +%s) - start))" >>"$out/rss.csv"
+    [[ -n "$rss" && -n "$level" ]] && echo "$level,$rss,$(($(date +%s) - start)),$anon" >>"$out/rss.csv"
     sleep 1
 done
 set +e
@@ -87,8 +90,8 @@ fi
 # tenth, for a range that starts later) against the last sample of the run.
 ref=$((first + 9))
 awk -F, -v ref="$ref" -v first="$first" '
-    NR > 1 && $1 >= ref && !base { base = $2; baseLevel = $1 }
-    NR > 1 { lastRss = $2; lastLevel = $1 }
+    NR > 1 && $1 >= ref && !base { base = $2; baseLevel = $1; baseAnon = $4 }
+    NR > 1 { lastRss = $2; lastLevel = $1; lastAnon = $4 }
     NR > 1 && $2 > peak { peak = $2 }
     # The first sample once each milestone level (10, 100, 300, 700, 1000 into the range)
     # was reported, for the record of how the memory moves along the run.
@@ -106,6 +109,9 @@ awk -F, -v ref="$ref" -v first="$first" '
         growth = (lastRss - base) * 100.0 / base
         printf "soak: resident memory %.1f MiB at level %d, %.1f MiB at level %d (%+.1f%%), peak %.1f MiB\n",
                base / 1024, baseLevel, lastRss / 1024, lastLevel, growth, peak / 1024
+        if (baseAnon)
+            printf "soak: of which anonymous %.1f MiB at level %d, %.1f MiB at level %d (%+.1f MiB)\n",
+                   baseAnon / 1024, baseLevel, lastAnon / 1024, lastLevel, (lastAnon - baseAnon) / 1024
         exit (growth > 10 ? 1 : 0)
     }' "$out/rss.csv" || fail=1
 
