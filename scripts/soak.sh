@@ -8,7 +8,8 @@
 #                   [--seed 1] [--out DIR]
 #
 # --assets lays a folder over assets/ (e.g. a generated level set in DIR/NewLevel). The level
-# lines, the sanitizer output and rss.csv (level, resident KiB, seconds) are kept in --out.
+# lines, the sanitizer output and rss.csv (level, resident KiB, seconds, anonymous KiB) are kept
+# in --out.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -24,7 +25,7 @@ while [[ $# -gt 0 ]]; do
     --assets) assets="$2"; shift 2 ;;
     --seed) seed="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
-    -h | --help) sed -n '2,12p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,13p' "$0"; exit 0 ;;
     *) echo "soak.sh: unknown argument $1" >&2; exit 2 ;;
     esac
 done
