@@ -32,7 +32,10 @@ cleanup() {
   # exit status, so every step here is allowed to fail. The test ends its Chromium itself;
   # the one it last started is ended here too in case the test itself was killed.
   if [ -f "$chromium_pidfile" ]; then
-    kill "$(cat "$chromium_pidfile")" 2>/dev/null || true
+    local pid
+    pid="$(cat "$chromium_pidfile")"
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     rm -f "$chromium_pidfile"
   fi
   if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi

@@ -1,36 +1,55 @@
 #!/usr/bin/env bash
-# The browser's copy of assets/, made smaller for the download: pictures quantised to 256
-# colours (pngquant), the music re-encoded at 22 kHz and a lower Vorbis quality, the sound
+# The browser's copy of assets/, made smaller for the download: pictures quantised to at most
+# 256 colours (pngquant), the music re-encoded at 22 kHz and a lower Vorbis quality, the sound
 # effects as Ogg Vorbis files of the same name (the game looks for ".wav", then ".ogg"), the
 # fonts cut down to the Latin letters and the signs the game's texts use (pyftsubset), and
 # everything else copied as it is. The desktop's assets/ is never written.
 #
 # Only what changed is redone: an output older than its source or than this script is made
 # again, outputs whose source is gone are removed, and STAMP (default OUT.stamp) is touched
-# when anything in OUT changed, so the link that packages OUT reruns only then.
+# when anything in OUT changed, so the link that packages OUT reruns only then. A source that
+# cannot be re-encoded (a damaged file) stops the build with its name and the tool's message.
 #
 # Usage: scripts/web/pack-assets.sh SRC OUT [STAMP]
 set -euo pipefail
+
+# pngquant, where exit status 98 (larger than the source) and 99 (below the quality floor)
+# mean "keep the source as it is".
+quantise() {
+  local status=0
+  pngquant --speed 1 --strip --skip-if-larger "$@" || status=$?
+  [ "$status" -eq 0 ] || [ "$status" -eq 98 ] || [ "$status" -eq 99 ]
+}
 
 # One output from one source (run in parallel by the main part below).
 pack_one() {
   local src="$1" out="$2" rule="$3" tmp="$2.tmp"
   mkdir -p "$(dirname "$out")"
   rm -f "$tmp"
+  if ! encode "$src" "$tmp" "$rule"; then
+    rm -f "$tmp"
+    echo "pack-assets: cannot make the browser's copy of $src ($rule; the lines above say why)" >&2
+    return 1
+  fi
+  [ -s "$tmp" ] || cp "$src" "$tmp"
+  mv "$tmp" "$out"
+}
+
+# encode SRC TMP RULE: writes TMP, or leaves it missing for "copy the source".
+encode() {
+  local src="$1" tmp="$2" rule="$3"
   case "$rule" in
     png)
       # Up to 256 colours with dithering, as few as keep pngquant's quality 95 (side by side
       # at three times the size, tiles and buttons look the same, their edges too); an image
       # that cannot reach the floor of 70, or comes out larger, is kept as it is (pngquant
       # exits 99 and 98 for those).
-      pngquant --speed 1 --strip --quality 70-95 --skip-if-larger --output "$tmp" -- "$src" ||
-        { status=$?; [ "$status" -eq 98 ] || [ "$status" -eq 99 ] || return "$status"; }
+      quantise --quality 70-95 --output "$tmp" -- "$src"
       ;;
     png-gradient)
       # Large smooth gradients (the skins' backgrounds): dithering noise would cost more bytes
       # than it saves and shows on a flat sky, so no dithering and a high quality floor.
-      pngquant --speed 1 --strip --nofs --quality 90-100 --skip-if-larger --output "$tmp" -- "$src" ||
-        { status=$?; [ "$status" -eq 98 ] || [ "$status" -eq 99 ] || return "$status"; }
+      quantise --nofs --quality 90-100 --output "$tmp" -- "$src"
       ;;
     music)
       # Background music under the game's effects: mono, 22 kHz, Vorbis quality 0 (about 24
@@ -48,15 +67,14 @@ pack_one() {
       # Latin-1 and Latin Extended-A, punctuation, currency, letterlike signs, arrows, maths
       # and geometric shapes. The layout tables go too: the text renderer (SDL_ttf without
       # HarfBuzz) reads only the glyphs, their metrics and the hinting.
+      local ranges="U+0020-007E U+00A0-017F U+2000-206F U+20A0-20CF U+2100-214F U+2190-21FF
+        U+2200-22FF U+25A0-25FF"
       pyftsubset "$src" --output-file="$tmp" --layout-features='' \
-        --drop-tables+=GSUB,GPOS,GDEF,DSIG \
-        --unicodes='U+0020-007E,U+00A0-017F,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+2200-22FF,U+25A0-25FF'
+        --drop-tables+=GSUB,GPOS,GDEF,DSIG --unicodes="$ranges"
       ;;
     *)
       ;;
   esac
-  [ -s "$tmp" ] || cp "$src" "$tmp"
-  mv "$tmp" "$out"
 }
 
 if [ "${1:-}" = "--one" ]; then
@@ -114,7 +132,8 @@ changed=0
 if [ -s "$todo" ]; then
   count=$(($(tr -cd '\0' <"$todo" | wc -c) / 3))
   echo "pack-assets: making $count of ${#wanted[@]} files in $out"
-  xargs -0 -n 3 -P "$jobs" bash "$self" --one <"$todo"
+  xargs -0 -n 3 -P "$jobs" bash "$self" --one <"$todo" ||
+    { echo "pack-assets: $out is incomplete" >&2; exit 1; }
   changed=1
 fi
 while IFS= read -r -d '' file; do

@@ -69,7 +69,15 @@ async function stopChromium() {
   await chromium.exited;
   clearTimeout(timer);
 }
-process.on('exit', () => { if (chromium && chromium.exitCode === null) chromium.kill(); });
+// At the end: Chromium ended and gone before the profile folder is removed.
+async function endChromium() {
+  if (!chromium || chromium.exitCode !== null) return;
+  chromium.kill();
+  const timer = setTimeout(() => chromium.kill('SIGKILL'), 5000);
+  await chromium.exited;
+  clearTimeout(timer);
+}
+process.on('exit', () => { if (chromium && chromium.exitCode === null) chromium.kill('SIGKILL'); });
 
 // --- the DevTools connection ------------------------------------------------------------------
 const pages = async () =>
@@ -473,10 +481,12 @@ try {
   if (problems.length) fail(problems.join('\n'));
   console.log('browser-test: ok ' + JSON.stringify(figures));
   page.close();
+  await endChromium();
   process.exit(0);
 } catch (e) {
   try { await screenshot('failure'); } catch (_) { /* the page is gone */ }
   console.error('browser-test: FAILED: ' + e.message);
   page.close();
+  await endChromium();
   process.exit(1);
 }
