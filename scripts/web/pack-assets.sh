@@ -71,6 +71,20 @@ encode() {
         U+2200-22FF U+25A0-25FF"
       pyftsubset "$src" --output-file="$tmp" --layout-features='' \
         --drop-tables+=GSUB,GPOS,GDEF,DSIG --unicodes="$ranges"
+      # The fonts' licence (OFL 1.1, Reserved Font Name "Comfortaa") keeps that name for the
+      # unmodified font: the cut-down copy is named otherwise inside the file (the game loads
+      # a font by its file name, which stays).
+      /usr/bin/python3 - "$tmp" <<'PY'
+import sys
+from fontTools.ttLib import TTFont
+
+font = TTFont(sys.argv[1])
+for record in font["name"].names:
+    if record.nameID in (1, 3, 4, 6, 16, 18, 21):
+        new = "FruitStackRounded" if record.nameID == 6 else "Fruit Stack Rounded"
+        record.string = record.toUnicode().replace("Comfortaa", new)
+font.save(sys.argv[1])
+PY
       ;;
     *)
       ;;
@@ -87,7 +101,7 @@ src="${1:?usage: pack-assets.sh SRC OUT [STAMP]}"
 out="${2:?usage: pack-assets.sh SRC OUT [STAMP]}"
 stamp="${3:-$out.stamp}"
 [ -d "$src" ] || { echo "pack-assets: no folder $src" >&2; exit 1; }
-for tool in pngquant sox pyftsubset; do
+for tool in pngquant sox pyftsubset /usr/bin/python3; do
   command -v "$tool" >/dev/null ||
     { echo "pack-assets: $tool is missing (scripts/web/install-toolchain.sh installs it)" >&2; exit 1; }
 done
