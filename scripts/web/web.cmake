@@ -15,16 +15,6 @@ add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-corout
 include_directories(SYSTEM "${FRUITSTACK_WEB_DIR}/include")
 
 function(fruitstack_web_finish)
-  # clang 14 takes `typeid(*p)` on a smart pointer for an expression with side effects (the
-  # operator* call) and warns; the project's warnings come after ours on the command line, so
-  # this one is switched off on each target, after them.
-  get_property(_targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(_t IN LISTS _targets)
-    get_target_property(_type ${_t} TYPE)
-    if(_type MATCHES "LIBRARY|EXECUTABLE" AND NOT _type STREQUAL "INTERFACE_LIBRARY")
-      target_compile_options(${_t} PRIVATE -Wno-potentially-evaluated-expression)
-    endif()
-  endforeach()
   set_property(TARGET fruitstack PROPERTY SOURCES "${CMAKE_SOURCE_DIR}/src/app/web_main.cpp")
   # The page downloads a smaller copy of assets/ (scripts/web/pack-assets.sh): it runs on every
   # build, redoes only what changed and touches the stamp then, which relinks the package.
