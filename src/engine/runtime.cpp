@@ -6,6 +6,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/memory.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -91,7 +92,10 @@ void Runtime::Step(double realSeconds) {
     w.RunPendingSceneLoad();
     // As a scene load does on the devices: assets the old scene alone held are let go, so a
     // long session (a thousand levels, each its own file) does not keep every one.
-    if (w.sceneLoads() != loads) Resources::UnloadUnusedAssets();
+    if (w.sceneLoads() != loads) {
+        Resources::UnloadUnusedAssets();
+        memory::ReleaseFreeMemory();
+    }
 }
 
 }  // namespace eng
