@@ -94,6 +94,31 @@ bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
            a.color.a == b.color.a;
 }
 
+// The window box of quad `q` of a command whose vertices start at `v` and indices at `idx`:
+// set when the quad is drawn as the usual two triangles and is an upright rectangle (each
+// corner on the box's edges).
+struct QuadBox {
+    float l, t, r, b;
+};
+std::optional<QuadBox> UprightQuad(const SDL_Vertex* v, const int* idx, int q) {
+    static constexpr int kPattern[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i)
+        if (idx[6 * q + i] != 4 * q + kPattern[i]) return std::nullopt;
+    const SDL_Vertex* p = v + 4 * q;
+    QuadBox box{p[0].position.x, p[0].position.y, p[0].position.x, p[0].position.y};
+    for (int i = 1; i < 4; ++i) {
+        box.l = std::min(box.l, p[i].position.x);
+        box.r = std::max(box.r, p[i].position.x);
+        box.t = std::min(box.t, p[i].position.y);
+        box.b = std::max(box.b, p[i].position.y);
+    }
+    for (int i = 0; i < 4; ++i)
+        if ((p[i].position.x != box.l && p[i].position.x != box.r) ||
+            (p[i].position.y != box.t && p[i].position.y != box.b))
+            return std::nullopt;
+    return box;
+}
+
 }  // namespace
 
 void GeometryBatch::Begin() {
@@ -208,37 +233,25 @@ bool GeometryBatch::Same(const DrawCommand& a, const GeometryBatch& other,
 }
 
 SDL_Rect GeometryBatch::Footprint(const DrawCommand& c) const {
-    if (c.clear || c.vertexCount <= 0) return c.bounds;
-    // Corners on whole pixels (upright quads are put there) touch exactly the pixels between
-    // them; anything else may touch a pixel more on each side, as its bounds allow.
+    if (c.clear || c.vertexCount <= 0 || c.vertexCount % 4 != 0 ||
+        c.indexCount != c.vertexCount / 4 * 6)
+        return c.bounds;
+    // Upright quads with corners on whole pixels (where upright quads are put) touch exactly
+    // the pixels between their corners; anything else may touch a pixel more on each side, as
+    // its bounds allow.
     const SDL_Vertex* v = vertices_.data() + c.firstVertex;
-    float l = v[0].position.x, t = v[0].position.y, r = l, b = t;
-    for (int i = 0; i < c.vertexCount; ++i) {
-        const SDL_FPoint& p = v[i].position;
-        if (p.x != std::floor(p.x) || p.y != std::floor(p.y) || std::fabs(p.x) > 1e6f ||
-            std::fabs(p.y) > 1e6f)
-            return c.bounds;
-        l = std::min(l, p.x);
-        r = std::max(r, p.x);
-        t = std::min(t, p.y);
-        b = std::max(b, p.y);
-    }
-    if (c.vertexCount % 4 != 0) return c.bounds;
+    const int* idx = indices_.data() + c.firstIndex;
+    auto whole = [](float x) { return x == std::floor(x) && std::fabs(x) <= 1e6f; };
+    std::optional<QuadBox> all;
     for (int q = 0; q < c.vertexCount / 4; ++q) {
-        const SDL_Vertex* p = v + 4 * q;
-        float ql = p[0].position.x, qr = ql, qt = p[0].position.y, qb = qt;
-        for (int i = 1; i < 4; ++i) {
-            ql = std::min(ql, p[i].position.x);
-            qr = std::max(qr, p[i].position.x);
-            qt = std::min(qt, p[i].position.y);
-            qb = std::max(qb, p[i].position.y);
-        }
-        for (int i = 0; i < 4; ++i)
-            if ((p[i].position.x != ql && p[i].position.x != qr) ||
-                (p[i].position.y != qt && p[i].position.y != qb))
-                return c.bounds;
+        std::optional<QuadBox> box = UprightQuad(v, idx, q);
+        if (!box || !whole(box->l) || !whole(box->t) || !whole(box->r) || !whole(box->b))
+            return c.bounds;
+        if (!all) all = box;
+        all = QuadBox{std::min(all->l, box->l), std::min(all->t, box->t), std::max(all->r, box->r),
+                      std::max(all->b, box->b)};
     }
-    SDL_Rect exact{int(l), int(t), int(r) - int(l), int(b) - int(t)};
+    SDL_Rect exact{int(all->l), int(all->t), int(all->r) - int(all->l), int(all->b) - int(all->t)};
     return Intersect(exact, c.bounds);
 }
 
@@ -253,29 +266,18 @@ std::vector<SDL_Rect> GeometryBatch::OpaqueRects(const DrawCommand& c, bool opaq
     if (!c.texture || (!copied && !(opaqueTexture && c.blend == SDL_BLENDMODE_BLEND)) ||
         c.vertexCount % 4 != 0 || c.indexCount != c.vertexCount / 4 * 6)
         return out;
+    const SDL_Vertex* v = vertices_.data() + c.firstVertex;
+    const int* idx = indices_.data() + c.firstIndex;
     for (int q = 0; q < c.vertexCount / 4; ++q) {
-        const SDL_Vertex* p = vertices_.data() + c.firstVertex + 4 * q;
-        const int* idx = indices_.data() + c.firstIndex + 6 * q;
-        static constexpr int kPattern[6] = {0, 1, 2, 0, 2, 3};
-        bool quad = true;
-        for (int i = 0; i < 6; ++i) quad = quad && idx[i] == 4 * q + kPattern[i];
-        for (int i = 0; i < 4; ++i) quad = quad && (copied || p[i].color.a == 255);
-        float l = p[0].position.x, t = p[0].position.y, r = l, b = t;
-        for (int i = 1; i < 4; ++i) {
-            l = std::min(l, p[i].position.x);
-            r = std::max(r, p[i].position.x);
-            t = std::min(t, p[i].position.y);
-            b = std::max(b, p[i].position.y);
-        }
-        // An upright rectangle: every corner on its edges.
-        for (int i = 0; quad && i < 4; ++i)
-            quad = (p[i].position.x == l || p[i].position.x == r) &&
-                   (p[i].position.y == t || p[i].position.y == b);
-        if (!quad) continue;
+        std::optional<QuadBox> box = UprightQuad(v, idx, q);
+        if (!box) continue;
+        bool full = true;
+        for (int i = 0; i < 4; ++i) full = full && (copied || v[4 * q + i].color.a == 255);
+        if (!full) continue;
         // Only the pixels it surely fills, whatever way the renderer rounds its edges.
-        SDL_Rect filled{int(std::ceil(l)), int(std::ceil(t)), 0, 0};
-        filled.w = int(std::floor(r)) - filled.x;
-        filled.h = int(std::floor(b)) - filled.y;
+        SDL_Rect filled{int(std::ceil(box->l)), int(std::ceil(box->t)), 0, 0};
+        filled.w = int(std::floor(box->r)) - filled.x;
+        filled.h = int(std::floor(box->b)) - filled.y;
         if (c.clip) filled = Intersect(filled, *c.clip);
         // Small ones are not worth the comparisons.
         if (!Empty(filled) && filled.w * filled.h >= 64 * 64) out.push_back(filled);
@@ -874,16 +876,9 @@ bool SdlRenderer::BlitDirect(const DrawCommand& c, const SDL_Rect& within, SDL_S
     copies_.clear();
     for (int q = 0; q < c.vertexCount / 4; ++q) {
         const SDL_Vertex* p = v + 4 * q;
-        static constexpr int kPattern[6] = {0, 1, 2, 0, 2, 3};
-        for (int i = 0; i < 6; ++i)
-            if (idx[6 * q + i] != 4 * q + kPattern[i]) return false;
-        float l = p[0].position.x, t = p[0].position.y, r = l, b = t;
-        for (int i = 1; i < 4; ++i) {
-            l = std::min(l, p[i].position.x);
-            r = std::max(r, p[i].position.x);
-            t = std::min(t, p[i].position.y);
-            b = std::max(b, p[i].position.y);
-        }
+        std::optional<QuadBox> box = UprightQuad(v, idx, q);
+        if (!box) return false;
+        const float l = box->l, t = box->t, r = box->r, b = box->b;
         if (l != std::floor(l) || t != std::floor(t) || r != std::floor(r) || b != std::floor(b) ||
             r <= l || b <= t)
             return false;
@@ -896,9 +891,6 @@ bool SdlRenderer::BlitDirect(const DrawCommand& c, const SDL_Rect& within, SDL_S
         const float u0 = p[tl].tex_coord.x * float(tw), v0 = p[tl].tex_coord.y * float(th);
         for (int i = 0; i < 4; ++i) {
             const SDL_Vertex& e = p[i];
-            if ((e.position.x != l && e.position.x != r) ||
-                (e.position.y != t && e.position.y != b))
-                return false;
             if (e.color.r != 255 || e.color.g != 255 || e.color.b != 255 ||
                 e.color.a != p[0].color.a)
                 return false;
