@@ -137,10 +137,20 @@ int EnvInt(const char* name, int def) {
 /// What a child process runs on the store until it is killed; returns an exit code.
 using ChildBody = std::function<int(const fs::path& store, unsigned seed)>;
 
-/// The real game under the autoplay bot, from the save's current level on.
+/// The real game under the autoplay bot, from the save's current level on; once the save is
+/// near the last level, from level 1 again (else a long run reaches the end, and the game
+/// finishes before the kill).
 int PlayUnderTheBot(const fs::path& store, unsigned seed) {
     std::vector<std::string> args = {"fruitstack",         "--headless", "--autoplay",  "--seed",
                                      std::to_string(seed), "--data-dir", store.string()};
+    if (eng::Prefs::Open(store)) {
+        const int level = eng::Prefs::GetInt(Config::CURR_LEVEL, 1);
+        eng::Prefs::Reset();
+        if (level > 900) {
+            args.push_back("--levels");
+            args.push_back("1-1000");
+        }
+    }
     app::Options options;
     app::ParseResult parsed = app::ParseCommandLine(args, options);
     return parsed.run
