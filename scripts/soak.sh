@@ -42,6 +42,9 @@ mkdir -p "$data"
 # Every report ends the run at once; leaks are checked when the process exits. The freed-memory
 # quarantine is kept small (16 MiB instead of 256): the default one takes some 40 levels to
 # fill, so the memory at level 10 would not be the steady state the run is measured against.
+# Even so a large level's frees fill more of it than a small one's (and the game drains it at
+# each scene load): ASAN_OPTIONS=quarantine_size_mb=0 judges the memory without it. Options
+# given in ASAN_OPTIONS come last and win.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=23:quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
