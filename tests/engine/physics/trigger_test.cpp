@@ -21,7 +21,20 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
-class TriggerTest : public PhysicsTest {};
+class TriggerTest : public PhysicsTest {
+  protected:
+    /// "a" at the origin, and "b" at local (2, 0) under "parent" under "grandparent", apart
+    /// from it.
+    BoxCollider2D* ApartUnderTwoParents() {
+        Box("a", {0, 0, 0});
+        eng::GameObject* grandparent = eng::GameObject::Create("grandparent");
+        eng::GameObject* parent = eng::GameObject::Create("parent", grandparent->transform());
+        BoxCollider2D* b = Box("b", {0, 0, 0});
+        b->transform()->SetParent(parent->transform(), false);
+        b->transform()->SetLocalPosition({2, 0, 0});
+        return b;
+    }
+};
 
 // The rule the pass follows, written out plainly.
 bool Overlapping(const eng::Rect& a, const eng::Rect& b) {
@@ -269,12 +282,7 @@ struct RetestCase {
 class TriggerRetestTest : public TriggerTest, public ::testing::WithParamInterface<RetestCase> {};
 
 TEST_P(TriggerRetestTest, ChangeThatMakesAnOverlapBeginsAtTheNextPass) {
-    Box("a", {0, 0, 0});
-    eng::GameObject* grandparent = eng::GameObject::Create("grandparent");
-    eng::GameObject* parent = eng::GameObject::Create("parent", grandparent->transform());
-    BoxCollider2D* b = Box("b", {0, 0, 0});
-    b->transform()->SetParent(parent->transform(), false);
-    b->transform()->SetLocalPosition({2, 0, 0});
+    BoxCollider2D* b = ApartUnderTwoParents();
     Physics2D::Step();
     Physics2D::Step();
     ASSERT_THAT(Take(), IsEmpty());
@@ -337,12 +345,7 @@ struct FollowCase {
 class TriggerFollowTest : public TriggerTest, public ::testing::WithParamInterface<FollowCase> {};
 
 TEST_P(TriggerFollowTest, NewAncestorMovingTheColliderIsSeen) {
-    Box("a", {0, 0, 0});
-    eng::GameObject* grandparent = eng::GameObject::Create("grandparent");
-    eng::GameObject* parent = eng::GameObject::Create("parent", grandparent->transform());
-    BoxCollider2D* b = Box("b", {0, 0, 0});
-    b->transform()->SetParent(parent->transform(), false);
-    b->transform()->SetLocalPosition({2, 0, 0});
+    BoxCollider2D* b = ApartUnderTwoParents();
     // Something unrelated moves in every pass, so the change stamps keep growing.
     eng::GameObject* bystander = eng::GameObject::Create("bystander");
     Physics2D::Step();
