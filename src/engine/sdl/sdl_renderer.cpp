@@ -255,17 +255,17 @@ SDL_Rect GeometryBatch::Footprint(const DrawCommand& c) const {
     return Intersect(exact, c.bounds);
 }
 
-std::vector<SDL_Rect> GeometryBatch::OpaqueRects(const DrawCommand& c, bool opaqueTexture) const {
-    std::vector<SDL_Rect> out;
+void GeometryBatch::OpaqueRects(const DrawCommand& c, bool opaqueTexture,
+                                std::vector<SDL_Rect>& out) const {
     if (c.clear) {
         out.push_back(c.bounds);
-        return out;
+        return;
     }
     // Copied without blending, or blended at full alpha from a texture without transparency.
     const bool copied = c.blend == SDL_BLENDMODE_NONE;
     if (!c.texture || (!copied && !(opaqueTexture && c.blend == SDL_BLENDMODE_BLEND)) ||
         c.vertexCount % 4 != 0 || c.indexCount != c.vertexCount / 4 * 6)
-        return out;
+        return;
     const SDL_Vertex* v = vertices_.data() + c.firstVertex;
     const int* idx = indices_.data() + c.firstIndex;
     for (int q = 0; q < c.vertexCount / 4; ++q) {
@@ -282,7 +282,6 @@ std::vector<SDL_Rect> GeometryBatch::OpaqueRects(const DrawCommand& c, bool opaq
         // Small ones are not worth the comparisons.
         if (!Empty(filled) && filled.w * filled.h >= 64 * 64) out.push_back(filled);
     }
-    return out;
 }
 
 bool GeometryBatch::Submit(const DrawCommand& c, const SDL_Rect& within) {
@@ -961,13 +960,19 @@ std::vector<SDL_Rect> SdlRenderer::Damage() const {
         SDL_Rect rect;
     };
     std::vector<Cover> covers;
-    for (size_t i = 0; i < both; ++i)
-        if (same[i])
-            if (now[i].texture || now[i].clear) {
-                std::optional<Pixels> pixels = PixelsOf(now[i].texture);
-                for (const SDL_Rect& r : batch_.OpaqueRects(now[i], pixels && !pixels->alpha))
-                    covers.push_back({i, r});
-            }
+    std::vector<SDL_Rect> opaque;
+    for (size_t i = 0; i < both; ++i) {
+        if (!same[i] || !(now[i].texture || now[i].clear)) continue;
+        // Whether the texture has transparent texels matters only to a blended command.
+        bool opaqueTexture = false;
+        if (now[i].blend == SDL_BLENDMODE_BLEND) {
+            std::optional<Pixels> pixels = PixelsOf(now[i].texture);
+            opaqueTexture = pixels && !pixels->alpha;
+        }
+        opaque.clear();
+        batch_.OpaqueRects(now[i], opaqueTexture, opaque);
+        for (const SDL_Rect& r : opaque) covers.push_back({i, r});
+    }
     // Whether the pixels a command may touch lie under the covers drawn after it: what is
     // left of its footprint once each cover is cut out of it.
     auto hidden = [&covers](size_t index, const SDL_Rect& footprint) {

@@ -59,10 +59,10 @@ class GeometryBatch {
     void Flush();
 
     const std::vector<DrawCommand>& commands() const { return commands_; }
-    /// The window rectangles of `c`'s upright quads where nothing drawn before it shows: those
-    /// it copies without blending, or blends at full alpha when `opaqueTexture` (its texture
-    /// has no transparent texel). The clear: the whole screen.
-    std::vector<SDL_Rect> OpaqueRects(const DrawCommand& c, bool opaqueTexture) const;
+    /// Adds to `out` the window rectangles of `c`'s upright quads where nothing drawn before it
+    /// shows: those it copies without blending, or blends at full alpha when `opaqueTexture`
+    /// (its texture has no transparent texel). The clear: the whole screen.
+    void OpaqueRects(const DrawCommand& c, bool opaqueTexture, std::vector<SDL_Rect>& out) const;
     /// The window pixels `c` can touch: its quads' own rectangles when they are upright on
     /// whole pixels, else its bounds.
     SDL_Rect Footprint(const DrawCommand& c) const;
