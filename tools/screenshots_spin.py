@@ -79,10 +79,6 @@ def main():
             game.do("until", gameState="PLAYING")
             game.do("wait", seconds=1.0)
             shot("spin-button.png")
-            game.press("btnWatchVideo")
-            game.do("until", active="SpinPopup/popup/btnClose")
-            game.do("wait", seconds=0.8)
-            shot("spin-free-used.png")
     finally:
         game.close()
 

@@ -63,7 +63,7 @@ void Ads::TouchAd() {
     QVRGlobal::StartAds().CallAds("v", [self] {
         for (Config::ITEMHELP_TYPE t : {Config::ITEMHELP_TYPE::SHUFFLE, Config::ITEMHELP_TYPE::UNDO,
                                         Config::ITEMHELP_TYPE::SUGGEST})
-            Config::SetCount_ItemHelp(t, Config::GetCount_ItemHelp(t) + 1);
+            Config::SetCount_ItemHelp(t, Config::SatAdd(Config::GetCount_ItemHelp(t), 1));
         if (GamePlayManager::instance) GamePlayManager::instance->SetUpdate_CountItem();
         if (self && self->ad) self->ad->SetActive(false);
     });

@@ -16,16 +16,25 @@ namespace {
 
 using Prefs = eng::Prefs;
 
+// Open Config::SaveScope objects; their writes wait for the outermost one to end.
+int saveScopeDepth = 0;
+
+void SaveUnlessInScope() {
+    if (saveScopeDepth == 0) Prefs::Save();
+}
+
 // Every write is saved at once, so a value survives a crash right after its setter returns.
 void StoreInt(std::string_view key, int value) {
     Prefs::SetInt(key, value);
-    Prefs::Save();
+    SaveUnlessInScope();
 }
 
 void StoreString(std::string_view key, std::string_view value) {
     Prefs::SetString(key, value);
-    Prefs::Save();
+    SaveUnlessInScope();
 }
+
+constexpr int kMaxStars = 3;
 
 template <class E, size_t N>
 const char* NameIn(const char* const (&names)[N], E v) {
@@ -118,6 +127,26 @@ std::optional<Config::START_MOVE_TYPE> Config::ParseStartMoveType(std::string_vi
     return ParseIn<START_MOVE_TYPE>(kStartMoveTypeNames, name);
 }
 
+// ---- Saturating arithmetic -----------------------------------------------------------------
+
+int Config::SatAdd(int a, int b) {
+    return int(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX));
+}
+
+int Config::SatMul(int a, int b) {
+    return int(std::clamp<int64_t>(int64_t(a) * b, INT32_MIN, INT32_MAX));
+}
+
+// ---- Saving in one transaction -------------------------------------------------------------
+
+Config::SaveScope::SaveScope() {
+    ++saveScopeDepth;
+}
+
+Config::SaveScope::~SaveScope() {
+    if (--saveScopeDepth == 0) Prefs::Save();
+}
+
 // ---- Coins and helpers ---------------------------------------------------------------------
 
 int Config::GetCoin() {
@@ -140,11 +169,11 @@ void Config::SetCount_ItemHelp(ITEMHELP_TYPE type, int count) {
 
 void Config::BuySucces_ItemShop(const ConfigItemShopData& data) {
     auto addHelp = [&](ITEMHELP_TYPE t) {
-        SetCount_ItemHelp(t, GetCount_ItemHelp(t) + data.countItem);
+        SetCount_ItemHelp(t, SatAdd(GetCount_ItemHelp(t), data.countItem));
     };
     switch (data.shopItemType) {
         case SHOPITEM::COIN:
-            SetCoin(currCoin + data.countItem);
+            SetCoin(SatAdd(currCoin, data.countItem));
             break;
         case SHOPITEM::UNDO:
             addHelp(ITEMHELP_TYPE::UNDO);
@@ -190,8 +219,13 @@ void Config::GetMusic() {
 
 // ---- Levels and stars ----------------------------------------------------------------------
 
+int Config::ClampLevel(int level) {
+    return std::clamp(level, 1, MAX_LEVEL + 1);
+}
+
 void Config::GetCurrLevel() {
-    currLevel = Prefs::GetInt(CURR_LEVEL, 1);
+    // A damaged or hand-edited value must not send the player to a level that does not exist.
+    currLevel = ClampLevel(Prefs::GetInt(CURR_LEVEL, 1));
 }
 
 void Config::SetCurrLevel(int level) {
@@ -241,7 +275,7 @@ void Config::GetLevelStar() {
         auto st = ParseInt64(std::string_view(s).substr(us + 1));
         if (!lv || !st || *lv < INT32_MIN || *lv > INT32_MAX || *st < INT32_MIN || *st > INT32_MAX)
             return bad("not two decimal integers in " + s);
-        entries.emplace_back(int(*lv), int(*st));
+        entries.emplace_back(int(*lv), int(std::clamp<int64_t>(*st, 0, kMaxStars)));
     }
     currDic_LevelStars = std::move(entries);
 }
@@ -307,7 +341,7 @@ bool Config::CheckSpinAvaiable() {
 void Config::AddPiggyBank_Coin() {
     // The test comes before the addition, so the bank stops one step above the limit (2005).
     if (currPiggyBankCoin > PIGGYBANK_COIN_MAX) return;
-    SetPiggyBank(currPiggyBankCoin + ADD_PIGGYBANK_COIN);
+    SetPiggyBank(SatAdd(currPiggyBankCoin, ADD_PIGGYBANK_COIN));
 }
 
 void Config::SetPiggyBank(int coin) {
@@ -326,7 +360,7 @@ void Config::SetChestCountStar(int count) {
 }
 
 int Config::GetChestCountStar() {
-    return Prefs::GetInt(CHEST_STAR, 0);
+    return std::clamp(Prefs::GetInt(CHEST_STAR, 0), 0, CHEST_STAR_MAX);
 }
 
 // ---- Tutorials -----------------------------------------------------------------------------

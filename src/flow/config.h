@@ -202,6 +202,23 @@ class Config {
     /// replace it to set the date.
     static inline std::function<std::chrono::system_clock::time_point()> nowProvider;
 
+    // ---- Saturating arithmetic ---------------------------------------------------------------
+    /// a + b held to int's range: a balance, a count or a star total never wraps.
+    static int SatAdd(int a, int b);
+    /// a × b held to int's range.
+    static int SatMul(int a, int b);
+
+    // ---- Saving in one transaction -----------------------------------------------------------
+    /// While one exists, the setters keep their writes pending; the outermost scope saves them
+    /// all in one transaction when it ends, so a payment and what it pays for land together.
+    class SaveScope {
+      public:
+        SaveScope();
+        ~SaveScope();
+        SaveScope(const SaveScope&) = delete;
+        SaveScope& operator=(const SaveScope&) = delete;
+    };
+
     // ---- Coins and helpers -----------------------------------------------------------------
 
     /// The stored balance (default 100); leaves currCoin alone.
@@ -226,14 +243,16 @@ class Config {
 
     // ---- Levels and stars ------------------------------------------------------------------
 
-    /// currLevel = stored "CURR_LEVEL" (default 1).
+    /// currLevel = stored "CURR_LEVEL" (default 1), held to 1 … MAX_LEVEL + 1.
     static void GetCurrLevel();
+    /// A stored level read as the nearest of 1 … MAX_LEVEL + 1.
+    static int ClampLevel(int level);
     /// Only a level above currLevel is taken (set, stored, saved); others are ignored.
     static void SetCurrLevel(int level);
     /// Keeps the better result per level and stores the whole map.
     static void SetLevelStar(int level, int star);
     /// Rebuilds currDic_LevelStars from the store. A stored text that does not parse reads as
-    /// no stars, with a log line.
+    /// no stars, with a log line; a star count outside 0..3 reads as the nearest of them.
     static void GetLevelStar();
     /// Stars recorded for the level, 0 if none.
     static int LevelStar(int level);
@@ -259,6 +278,7 @@ class Config {
     static int GetPiggyBank();
     /// Stores count clamped to 0..CHEST_STAR_MAX, saves.
     static void SetChestCountStar(int count);
+    /// The stored count, held to 0..CHEST_STAR_MAX.
     static int GetChestCountStar();
 
     // ---- Tutorials and hints ---------------------------------------------------------------

@@ -125,7 +125,8 @@ void GamePlayManager::Start() {
     }
     // 4. Winning the last level stores MAX_LEVEL + 1; that plays the last level again.
     if (level > Config::MAX_LEVEL) level = Config::MAX_LEVEL;
-    if (level == 0) level = 1;
+    // Absent reads 0; a damaged value below 1 plays level 1 too.
+    if (level < 1) level = 1;
 
     // 5.-6.
     if (txtLevel) txtLevel->text = "Level: " + std::to_string(level);
@@ -273,7 +274,11 @@ void GamePlayManager::CloseShopSucces() {
 }
 
 void GamePlayManager::SetRewardPpopup_Finished() {
-    Config::gameState = Config::GAME_STATE::PLAYING;
+    // A wheel prize: the wheel is still open, and play resumes only when it closes
+    // (CloseShopSucces); until then the star bar must not drain behind it.
+    const GameLevelManager* board = GameLevelManager::instance.get();
+    Config::gameState =
+        board && board->isSpin ? Config::GAME_STATE::SHOP : Config::GAME_STATE::PLAYING;
 }
 
 void GamePlayManager::OpenFreeItemPopup(Config::ITEMHELP_TYPE type) {
@@ -291,10 +296,10 @@ void GamePlayManager::OpenShopPopup() {
 }
 
 void GamePlayManager::OpenRewardPopup(const std::vector<ConfigItemShopData>& list,
-                                      bool isShowCollectx2) {
+                                      bool isShowCollectx2, int pendingRewardId) {
     Config::gameState = Config::GAME_STATE::WIN;
     eng::Debug::Log("OpenRewardPopup:" + std::to_string(list.size()));
-    if (rewardPopup) rewardPopup->OpenRewardPopup(list, isShowCollectx2);
+    if (rewardPopup) rewardPopup->OpenRewardPopup(list, isShowCollectx2, pendingRewardId);
 }
 
 void GamePlayManager::CloseChestPopup() {}

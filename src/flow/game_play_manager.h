@@ -146,7 +146,10 @@ class GamePlayManager : public eng::Component {
     void SetNextGame();
     void SetReplayGame();
     void OpenShopPopup();
-    void OpenRewardPopup(const std::vector<ConfigItemShopData>& list, bool isShowCollectx2);
+    /// `pendingRewardId`: the stored record of a reward already paid for (PendingRewards).
+    void OpenRewardPopup(const std::vector<ConfigItemShopData>& list, bool isShowCollectx2,
+                         int pendingRewardId = 0);
+    /// Back to playing, or to the wheel's state while the wheel is still open under the popup.
     void SetRewardPpopup_Finished();
     void SetFreeItem_Success();
     /// Refreshes the three helper count labels, "+" badges and lock decorations.

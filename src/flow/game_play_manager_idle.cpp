@@ -51,7 +51,7 @@ void GamePlayManager::GiftAdd() {
     QVRGlobal::StartAds().CallAds("v", [self] {
         for (Config::ITEMHELP_TYPE t : {Config::ITEMHELP_TYPE::UNDO, Config::ITEMHELP_TYPE::SHUFFLE,
                                         Config::ITEMHELP_TYPE::SUGGEST})
-            Config::SetCount_ItemHelp(t, Config::GetCount_ItemHelp(t) + 1);
+            Config::SetCount_ItemHelp(t, Config::SatAdd(Config::GetCount_ItemHelp(t), 1));
         if (!self) return;
         self->SetUpdate_CountItem();
         self->CloseGift();

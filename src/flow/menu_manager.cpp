@@ -10,9 +10,11 @@
 #include "engine/ui/ui_tweens.h"
 #include "flow/config.h"
 #include "flow/level_popup.h"
+#include "flow/pending_rewards.h"
 #include "flow/sound_manager.h"
 #include "meta/chest_popup.h"
 #include "meta/menu_coin_group.h"
+#include "meta/notification_popup.h"
 #include "meta/rate_popup.h"
 #include "meta/setting_popup.h"
 #include "meta/shop_popup2.h"
@@ -57,6 +59,14 @@ void MenuManager::Start() {
     bind(btnPlay, &MenuManager::TouchPlay);
     bind(btnParty, &MenuManager::TouchParty);
     bind(btnLevel, &MenuManager::TouchLevel);
+
+    // A reward paid for in an earlier run (the program ended before it was collected) is
+    // granted now, with a notice.
+    for (const PendingReward& reward : PendingRewards::CollectAll()) {
+        eng::Debug::Log("MenuManager: granted the waiting " + reward.source + " reward");
+        if (NotificationPopup* n = NotificationPopup::instance.get())
+            n->AddNotification("Reward kept for you: " + PendingRewards::Describe(reward.items));
+    }
 
     // 2. No space after the colon, unlike the play screen's label.
     if (txtLevel) txtLevel->text = "Level:" + std::to_string(Config::currLevel);

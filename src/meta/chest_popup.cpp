@@ -14,6 +14,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "flow/game_play_manager.h"
 #include "flow/sound_manager.h"
+#include "meta/notification_popup.h"
 #include "meta/popup_parts.h"
 #include "meta/reward_item.h"
 #include "meta/tb_ui_button.h"
@@ -228,13 +229,21 @@ void ChestPopup::TouchWatchAds() {
     if (isCollected) return;
     SetActive(lockGroup, true);
     AdmobManager* ads = AdmobManager::instance.get();
-    if (!ads) return;  // no ad layer: the popup stays locked, as while a video is held back
     eng::Ref<ChestPopup> self = this;
+    // No video to show (no ad layer, or the layer holds the request back): no answer will come,
+    // so the player gets the popup back and may try again or leave.
+    auto unavailable = [self] {
+        if (!self) return;
+        SetActive(self->lockGroup, false);
+        if (NotificationPopup* n = NotificationPopup::instance.get())
+            n->AddNotification("No Video Available!");
+    };
+    if (!ads) return unavailable();
     ads->ShowRewardAd_CallBack(
         [self](AdmobManager::ADS_CALLBACK_STATE state) {
             if (self) self->OnVideoResult(state);
         },
-        "", 0);
+        "", 0, unavailable);
 }
 
 void ChestPopup::OnVideoResult(AdmobManager::ADS_CALLBACK_STATE state) {
@@ -246,7 +255,10 @@ void ChestPopup::WatchAds_Finished() {
     if (isCollected) return;
     isCollected = true;
     if (SoundManager::instance) SoundManager::instance->PlaySound_Cash();
-    for (const ConfigItemShopData& entry : listDatas) Config::BuySucces_ItemShop(entry);
+    {
+        Config::SaveScope save;  // the whole chest lands in one save, or none of it
+        for (const ConfigItemShopData& entry : listDatas) Config::BuySucces_ItemShop(entry);
+    }
     SetActive(lockGroup, true);
     if (TBUIView* v = ViewOf(popup.get())) v->HideView();
     if (GamePlayManager* gpm = ActivePlayScreen()) gpm->SetUpdate_CountItem();

@@ -13,6 +13,7 @@
 #include "flow/config.h"
 #include "flow/config_records.h"
 #include "flow/game_play_manager.h"
+#include "flow/pending_rewards.h"
 #include "flow/sound_manager.h"
 #include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
@@ -103,11 +104,18 @@ void PiggyBankPopup::BuyPiggyBankCoin_Success() {
     SetActive(lockGroup, true);
     ConfigItemShopData entry;
     entry.shopItemType = Config::SHOPITEM::COIN;
-    entry.countItem = Config::PIGGYBANK_COIN_xVALUE * Config::currPiggyBankCoin;
+    entry.countItem = Config::SatMul(Config::PIGGYBANK_COIN_xVALUE, Config::currPiggyBankCoin);
     entry.price = 0;
-    if (GamePlayManager* gpm = GamePlayManager::instance.get())
-        gpm->OpenRewardPopup(std::vector<ConfigItemShopData>{entry}, false);
-    Config::SetPiggyBank(0);
+    const std::vector<ConfigItemShopData> list{entry};
+    {
+        // The bank's coins are stored as a waiting reward in the save that empties the bank:
+        // a program that ends before they are collected grants them at the next launch.
+        Config::SaveScope save;
+        const int pending = PendingRewards::Add("piggyBank", list);
+        if (GamePlayManager* gpm = GamePlayManager::instance.get())
+            gpm->OpenRewardPopup(list, false, pending);
+        Config::SetPiggyBank(0);
+    }
     gameObject()->SetActive(false);
 }
 

@@ -10,7 +10,9 @@
 #include "engine/tween/tween.h"
 #include "flow/game_play_manager.h"
 #include "flow/menu_manager.h"
+#include "flow/pending_rewards.h"
 #include "flow/sound_manager.h"
+#include "meta/notification_popup.h"
 #include "meta/popup_parts.h"
 #include "meta/reward_item.h"
 #include "meta/tb_ui_button.h"
@@ -24,12 +26,17 @@ using popup_parts::ViewOf;
 
 namespace {
 void Grant(const std::vector<ConfigItemShopData>& entries, int times) {
+    Config::SaveScope save;  // every entry lands in one save
     for (const ConfigItemShopData& entry : entries) {
         // A copy: the caller's entries (the wheel's sectors) keep their amounts.
         ConfigItemShopData granted = entry;
-        granted.countItem = entry.countItem * times;
+        granted.countItem = Config::SatMul(entry.countItem, times);
         Config::BuySucces_ItemShop(granted);
     }
+}
+
+void Notify(const std::string& text) {
+    if (NotificationPopup* n = NotificationPopup::instance.get()) n->AddNotification(text);
 }
 }  // namespace
 
@@ -58,8 +65,9 @@ void RewardPopup::OnDestroy() {
 }
 
 void RewardPopup::OpenRewardPopup(const std::vector<ConfigItemShopData>& _listDatas,
-                                  bool _isShowCollectx2) {
+                                  bool _isShowCollectx2, int _pendingRewardId) {
     listDatas = _listDatas;
+    pendingRewardId = _pendingRewardId;
     isCollected = false;
     gameObject()->SetActive(true);
     isShowCollectx2 = _isShowCollectx2;
@@ -137,7 +145,7 @@ void RewardPopup::TouchClose() {
     if (isCollected) return;
     isCollected = true;
     if (SoundManager::instance) SoundManager::instance->PlaySound_Cash();
-    Grant(listDatas, 1);
+    GrantTimes(1);
     SetActive(lockGroup, true);
     if (GamePlayManager* gpm = GamePlayManager::instance.get()) gpm->SetUpdate_CountItem();
     StartRoutine(HideAfterCollect_Routine());
@@ -152,13 +160,31 @@ void RewardPopup::TouchWatchAds() {
     if (isCollected) return;
     SetActive(lockGroup, true);
     AdmobManager* ads = AdmobManager::instance.get();
-    if (!ads) return;  // no ad layer: the popup stays locked, as while a video is held back
     eng::Ref<RewardPopup> self = this;
+    if (!ads) {
+        SetActive(lockGroup, false);
+        Notify("No Video Available!");
+        return;
+    }
     ads->ShowRewardAd_CallBack(
         [self](AdmobManager::ADS_CALLBACK_STATE state) {
             if (self) self->OnVideoResult(state);
         },
-        "", 0);
+        "", 0,
+        [self] {
+            // Held back by the layer's rules: no answer will come; the offer stays open.
+            if (!self) return;
+            SetActive(self->lockGroup, false);
+            Notify("No Video Available!");
+        });
+}
+
+void RewardPopup::GrantTimes(int times) {
+    // A reward paid for before this popup opened is granted through its stored record, once.
+    if (pendingRewardId > 0)
+        PendingRewards::Collect(pendingRewardId, times);
+    else
+        Grant(listDatas, times);
 }
 
 void RewardPopup::OnVideoResult(AdmobManager::ADS_CALLBACK_STATE state) {
@@ -166,7 +192,7 @@ void RewardPopup::OnVideoResult(AdmobManager::ADS_CALLBACK_STATE state) {
     if (state == AdmobManager::ADS_CALLBACK_STATE::FAIL || isCollected) return;
     isCollected = true;
     if (SoundManager::instance) SoundManager::instance->PlaySound_Cash();
-    Grant(listDatas, 2);
+    GrantTimes(2);
     SetActive(lockGroup, true);
     if (TBUIView* v = ViewOf(popup.get())) v->HideView();
     if (GamePlayManager* gpm = GamePlayManager::instance.get()) gpm->SetUpdate_CountItem();

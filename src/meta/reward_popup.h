@@ -51,6 +51,8 @@ class RewardPopup : public eng::Component {
     bool isShowCollectx2 = false;
     /// The entries of this opening have been granted (once or doubled).
     bool isCollected = false;
+    /// The stored reward these entries are (0: none; they are granted as they stand).
+    int pendingRewardId = 0;
 
     /// Seconds after opening: panel, light scale-in, light turn and labels, collect button.
     static constexpr float kShowPopupAt = 0.1f;
@@ -68,8 +70,11 @@ class RewardPopup : public eng::Component {
     void Awake() override;
     void OnDestroy() override;
 
-    /// Opens the popup with the entries on offer; `_isShowCollectx2` is kept as given.
-    void OpenRewardPopup(const std::vector<ConfigItemShopData>& _listDatas, bool _isShowCollectx2);
+    /// Opens the popup with the entries on offer; `_isShowCollectx2` is kept as given. With a
+    /// `_pendingRewardId` (PendingRewards), the entries were stored when they were paid for and
+    /// collecting grants that stored record.
+    void OpenRewardPopup(const std::vector<ConfigItemShopData>& _listDatas, bool _isShowCollectx2,
+                         int _pendingRewardId = 0);
     /// Collect once: every entry granted as it stands, then the panel hides.
     void TouchClose();
     /// Collect twice: a rewarded video, then every entry granted at twice its amount.
@@ -86,6 +91,7 @@ class RewardPopup : public eng::Component {
     void InitViews();
     const eng::Template& TemplateOf(Config::SHOPITEM kind) const;
     eng::Routine HideAfterCollect_Routine();
+    void GrantTimes(int times);
 
     bool bound_ = false;
 };

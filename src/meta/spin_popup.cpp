@@ -16,9 +16,9 @@
 #include "engine/ui/text.h"
 #include "flow/config.h"
 #include "flow/game_play_manager.h"
+#include "flow/pending_rewards.h"
 #include "flow/sound_manager.h"
 #include "meta/notification_popup.h"
-#include "meta/spin_countdown.h"
 #include "meta/spin_item.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
@@ -191,8 +191,16 @@ void SpinPopup::InitListItems() {
 
 // ---- Paying for a spin -----------------------------------------------------------------------
 
+bool SpinPopup::HasSectorTable() const {
+    if (int(listSpinDatas.size()) == kSectorCount && spinObj) return true;
+    eng::Debug::LogError("SpinPopup: the wheel has no table of eight sectors; no spin");
+    return false;
+}
+
 void SpinPopup::TouchWatchAds() {
     if (isSpin) return;
+    // A wheel that cannot turn takes no video for it.
+    if (!HasSectorTable()) return;
     isWatchAdsWaiting = true;
     RefreshWatchAds();
     SetLock(true);
@@ -212,11 +220,20 @@ void SpinPopup::TouchWatchAds() {
                             (ok ? "SUCCESS" : "FAIL"));
             p->SetLock(false);
             if (!ok) return;
-            // The day's free spin is used: the wheel button counts down to the next one.
-            Config::SetSpin_LastTime();
             p->WatchAds_Finished();
         },
-        "", 0);
+        "", 0,
+        [self] {
+            // Held back by the layer's rules: no answer will come; the wheel is the player's
+            // again, video button included.
+            SpinPopup* p = self.get();
+            if (!p) return;
+            p->SetLock(false);
+            p->isWatchAdsWaiting = false;
+            p->RefreshWatchAds();
+            if (NotificationPopup* n = NotificationPopup::instance.get())
+                n->AddNotification("No Video Available!");
+        });
 }
 
 void SpinPopup::TouchSpinCoin() {
@@ -227,10 +244,9 @@ void SpinPopup::TouchSpinCoin() {
         if (GamePlayManager* play = GamePlayManager::instance.get()) play->OpenShopPopup();
         return;
     }
-    if (int(listSpinDatas.size()) != kSectorCount) {
-        eng::Debug::LogError("SpinPopup: the wheel has no table of eight sectors; no spin");
-        return;
-    }
+    if (!HasSectorTable()) return;
+    // The price and the prize it draws land in one save.
+    Config::SaveScope save;
     Config::SetCoin(Config::currCoin - Config::SPIN_PRICE);
     WatchAds_Finished();
 }
@@ -238,13 +254,12 @@ void SpinPopup::TouchSpinCoin() {
 // ---- The turn --------------------------------------------------------------------------------
 
 void SpinPopup::WatchAds_Finished() {
-    if (int(listSpinDatas.size()) != kSectorCount || !spinObj) {
-        eng::Debug::LogError("SpinPopup: the wheel has no table of eight sectors; no spin");
-        return;
-    }
+    if (!HasSectorTable()) return;
     const int r = tamber::RandomExtension::RandomPercentage(listPercents);
     indexResult = SectorOfDraw(r);
     eng::Debug::Log("indexResult" + std::to_string(indexResult));
+    // The prize is the player's from this moment: stored until the reward popup collects it.
+    pendingRewardId = PendingRewards::Add("spin", {listSpinDatas[size_t(indexResult)]});
 
     SetLock(true);
     isSpin = true;
@@ -266,7 +281,8 @@ void SpinPopup::Spin_Finished() {
                     std::to_string(won.countItem));
     isWatchAdsWaiting = false;
     RefreshWatchAds();
-    if (GamePlayManager* play = GamePlayManager::instance.get()) play->OpenRewardPopup({won}, true);
+    if (GamePlayManager* play = GamePlayManager::instance.get())
+        play->OpenRewardPopup({won}, true, pendingRewardId);
 }
 
 // ---- Closing ---------------------------------------------------------------------------------
@@ -286,27 +302,9 @@ void SpinPopup::HidePopup_Finished() {
 }
 
 void SpinPopup::RefreshWatchAds() {
-    const bool due = Config::CheckSpinAvaiable();
-    if (TBUIButton* b = btnWatchAds.get()) b->SetInteractable(!isWatchAdsWaiting && due);
-    CountDownTimeGroup* cd = countDownFreeSpin.get();
-    if (!cd) return;
-    cd->gameObject()->SetActive(!due);
-    if (due) return;
-    if (!countDownBound_) {
-        eng::Ref<SpinPopup> self = this;
-        cd->InitCallBack([self](Config::COUNTDOWN_TIME_TYPE) {
-            if (self) self->RefreshWatchAds();
-        });
-        countDownBound_ = true;
-    }
-    // Free again once a day has passed since the last free spin (the availability test is
-    // strict: at exactly a day the count goes on for one more second).
-    // (Taken from the clock less a day, so a damaged stamp near the 64-bit limit cannot overflow.)
-    const int64_t last = Config::GetSpinLastTime();
-    const int64_t dayAgo = Config::GetTimeStamp() - Config::TIME_SPIN;
-    const int64_t left = last > dayAgo ? last - dayAgo : 0;
-    cd->InitCountDownTimeGroup(float(std::max<int64_t>(left, 1)));
-    cd->StartCountDownTime();
+    // Each video spin is a video watched: the button is usable whenever no failed video holds
+    // it back.
+    if (TBUIButton* b = btnWatchAds.get()) b->SetInteractable(!isWatchAdsWaiting);
 }
 
 void SpinPopup::SetLock(bool on) {

@@ -18,7 +18,6 @@ class Transform;
 }  // namespace eng
 class TBUIButton;
 class TBUIView;
-class CountDownTimeGroup;
 
 class SpinPopup : public eng::Component {
   public:
@@ -49,8 +48,6 @@ class SpinPopup : public eng::Component {
     eng::Ref<eng::GameObject> spinObj;
     /// Sector label templates, one per reward kind.
     eng::Template itemCoin, itemUndo, itemSuggest, itemShuffle;
-    /// The time to the next free spin, shown while the day's free spin is used.
-    eng::Ref<CountDownTimeGroup> countDownFreeSpin;
     /// The sector anchors on the wheel, sector 0 first; each carries a TBUIView.
     std::vector<eng::Ref<eng::Transform>> listItemsPos;
 
@@ -73,6 +70,9 @@ class SpinPopup : public eng::Component {
     int countOpenSpinPopup = 0;
     /// The video button waits for a spin to complete (after a press, and after a failed video).
     bool isWatchAdsWaiting = false;
+    /// The stored record of the prize drawn by the last spin (PendingRewards), collected
+    /// through the reward popup.
+    int pendingRewardId = 0;
 
     /// Binds the button and view handlers (before the popup's first frame).
     void Start() override;
@@ -103,10 +103,11 @@ class SpinPopup : public eng::Component {
     void InitViews();
     void InitListItems();
     void SetLock(bool on);
-    /// The video spin is offered while a free spin is due and no spin is waited for.
+    /// The video spin is offered while no failed video holds it back.
     void RefreshWatchAds();
+    /// Whether the wheel can turn (eight sectors laid out, a wheel object); logs when not.
+    bool HasSectorTable() const;
     void Spin_Finished();
     eng::Sequence entrance_;
     eng::Tween spinTween_;
-    bool countDownBound_ = false;
 };

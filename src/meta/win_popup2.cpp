@@ -58,6 +58,11 @@ void WinPopup2::Start() {
             if (self) self->TouchClaimxReward_Start();
         });
     }
+    if (btnClaim) {
+        btnClaim->OnPointerClickCallBack_Start.Add([self] {
+            if (self) self->TouchClaim_Start();
+        });
+    }
     auto bindView = [&](const eng::Ref<TBUIView>& view, void (WinPopup2::*shown)(),
                         void (WinPopup2::*hidden)()) {
         if (!view) return;
@@ -79,6 +84,7 @@ void WinPopup2::OnDestroy() {
     for (const eng::Ref<TBUIButton>* b : {&btnClaim, &btnClaimxReward, &btnNextLevel, &btnHome})
         if (TBUIButton* button = b->get()) button->OnPointerClickCallBack_Completed.RemoveAll();
     if (btnClaimxReward) btnClaimxReward->OnPointerClickCallBack_Start.RemoveAll();
+    if (btnClaim) btnClaim->OnPointerClickCallBack_Start.RemoveAll();
     for (const eng::Ref<TBUIView>* v : {&popupReward, &popupAction}) {
         if (TBUIView* view = v->get()) {
             view->ShowBehavior.onCallback_Completed.RemoveAll();
@@ -109,12 +115,15 @@ void WinPopup2::ShowWinPopup(int _level, int _countStar, int /*_coinValue*/) {
     eng::Debug::Log("coinValue " + std::to_string(coinValue));
 
     xReward = 2;
+    claim = Claim::None;
+    isPaid = false;
 
-    // The selected level is the won one at this moment: the play screen advances it after.
-    addStar = countStar - Config::LevelStar(Config::currSelectLevel);
+    // Measured against the won level's own best: the selected level is not always the won one
+    // (after a launch, or a choice in the level list followed by Home).
+    addStar = countStar - Config::LevelStar(level);
     Config::SetLevelStar(level, countStar);
     // A replay below the level's best takes stars back; the store keeps 0..CHEST_STAR_MAX.
-    Config::SetChestCountStar(Config::GetChestCountStar() + addStar);
+    Config::SetChestCountStar(Config::SatAdd(Config::GetChestCountStar(), addStar));
 
     if (txtClaimCoin) txtClaimCoin->text = PlusText(coinValue);
     if (txtClaimxRewardCoin) txtClaimxRewardCoin->text = PlusText(coinValue * xReward);
@@ -205,42 +214,66 @@ void WinPopup2::StopSlider() {
 
 // ---- Claims ----------------------------------------------------------------------------------
 
-void WinPopup2::TouchClaim() {
+void WinPopup2::TouchClaim_Start() {
+    if (claim != Claim::None) return;
+    claim = Claim::Plain;
     SetLock(true);
-    Config::SetCoin(Config::currCoin + coinValue);
+}
+
+void WinPopup2::TouchClaim() {
+    // The video claim was taken first (its press came during this button's animation).
+    if (claim == Claim::Video || isPaid) return;
+    claim = Claim::Plain;
+    SetLock(true);
+    isPaid = true;
+    Config::SetCoin(Config::SatAdd(Config::currCoin, coinValue));
     StopSlider();
     StartRoutine(ClosePopupReward_Routine());
 }
 
 void WinPopup2::TouchClaimxReward_Start() {
+    if (claim == Claim::Plain || isPaid) return;
+    claim = Claim::Video;
     SetLock(true);
     StopSlider();
 }
 
 void WinPopup2::TouchClaimxReward() {
+    if (claim == Claim::Plain || isPaid) return;
+    claim = Claim::Video;
     SetLock(true);
     StopSlider();
     AdmobManager* ads = AdmobManager::instance.get();
     if (!ads) eng::Debug::LogWarning("WinPopup2: no AdmobManager; no video can be shown");
     if (!ads || !ads->isRewardAds_Avaiable()) {
-        SetLock(false);
-        Notify("No Video Available!");
+        VideoClaimFailed("No Video Available!");
         return;
     }
     eng::Ref<WinPopup2> self = this;
     ads->ShowRewardAd_CallBack(
         [self](AdmobManager::ADS_CALLBACK_STATE state) {
             WinPopup2* popup = self.get();
-            if (!popup) return;  // the scene was left while the video ran
+            if (!popup || popup->isPaid) return;  // the scene was left while the video ran
             if (state == AdmobManager::ADS_CALLBACK_STATE::FAIL) {
-                popup->SetLock(false);
-                Notify("Claim Reward Fail!");
+                popup->VideoClaimFailed("Claim Reward Fail!");
                 return;
             }
-            Config::SetCoin(Config::currCoin + popup->coinValue * popup->xReward);
+            popup->isPaid = true;
+            Config::SetCoin(
+                Config::SatAdd(Config::currCoin, Config::SatMul(popup->coinValue, popup->xReward)));
             popup->StartRoutine(popup->ClosePopupReward_Routine());
         },
-        "", 0);
+        "", 0,
+        [self] {
+            if (WinPopup2* popup = self.get(); popup && !popup->isPaid)
+                popup->VideoClaimFailed("No Video Available!");
+        });
+}
+
+void WinPopup2::VideoClaimFailed(const char* notice) {
+    claim = Claim::None;
+    SetLock(false);
+    Notify(notice);
 }
 
 eng::Routine WinPopup2::ClosePopupReward_Routine() {

@@ -79,7 +79,16 @@ class WinPopup2 : public eng::Component {
     /// The multiplier for a pointer value: the zones ×2 ×3 ×4 ×5 ×4 ×3 ×2 of the bar.
     static int XRewardAt(float v);
 
+    /// Which claim the player took: the first accepted press of either claim button decides,
+    /// and the other is refused until a failed or unavailable video hands the choice back.
+    enum class Claim { None, Plain, Video };
+    Claim claim = Claim::None;
+    /// The level's coins have been paid.
+    bool isPaid = false;
+
     // Button handlers.
+    /// At the press of the plain claim button: the choice is made (the other button is refused).
+    void TouchClaim_Start();
     void TouchClaim();
     /// At the press of the video button: the multiplier shown now is the one paid.
     void TouchClaimxReward_Start();
@@ -107,6 +116,8 @@ class WinPopup2 : public eng::Component {
     static void ShowViewOn(eng::GameObject* go);
     void SetLock(bool on);
     void StopSlider();
+    /// The video claim did not happen: the player may choose again.
+    void VideoClaimFailed(const char* notice);
 
     eng::Tween sliderTween_;
 };

@@ -302,18 +302,94 @@ TEST_F(ConfigTest, AnUnreadableStarRecordReadsAsNoStars) {
     EXPECT_EQ(Config::LevelStar(3), 2);
 }
 
-TEST_F(ConfigTest, StarCountsBeyondIntFromADamagedRecordAddUpWithoutOverflow) {
+TEST_F(ConfigTest, StarCountsOutsideZeroToThreeFromADamagedRecordReadAsTheNearest) {
     struct Case {
         const char* text;
         int total;
-    } cases[] = {{R"(["1_2147483647","2_2147483647"])", INT32_MAX},
-                 {R"(["1_-2147483648","2_-1"])", INT32_MIN},
-                 {R"(["1_2147483647","2_-2147483648","3_3"])", 2}};
+    } cases[] = {{R"(["1_2147483647","2_2147483647"])", 6},
+                 {R"(["1_-2147483648","2_-1"])", 0},
+                 {R"(["1_2147483647","2_-2147483648","3_2"])", 5}};
     for (const Case& c : cases) {
         Prefs::SetString("levelStar", c.text);
         Config::GetLevelStar();
         EXPECT_EQ(Config::GetCountStars(), c.total) << c.text;
     }
+    // A win measured against such an entry stays in range.
+    Prefs::SetString("levelStar", R"(["7_-2147483648"])");
+    Config::GetLevelStar();
+    EXPECT_EQ(3 - Config::LevelStar(7), 3);
+}
+
+TEST_F(ConfigTest, StoredValuesOutOfRangeReadAsTheNearestValidOne) {
+    struct Case {
+        const char* key;
+        int stored;
+        std::function<int()> read;
+        int expected;
+    };
+    auto level = [] {
+        Config::GetCurrLevel();
+        return Config::currLevel;
+    };
+    const Case cases[] = {
+        {"CURR_LEVEL", -5, level, 1},
+        {"CURR_LEVEL", 0, level, 1},
+        {"CURR_LEVEL", INT32_MIN, level, 1},
+        {"CURR_LEVEL", 1001, level, 1001},
+        {"CURR_LEVEL", 5000, level, 1001},
+        {"chest_countStar", -3, Config::GetChestCountStar, 0},
+        {"chest_countStar", INT32_MAX, Config::GetChestCountStar, 15},
+    };
+    for (const Case& c : cases) {
+        Prefs::SetInt(c.key, c.stored);
+        EXPECT_EQ(c.read(), c.expected) << c.key << " " << c.stored;
+    }
+}
+
+TEST_F(ConfigTest, CoinsCountsAndTheBankSaturateInsteadOfWrapping) {
+    EXPECT_EQ(Config::SatAdd(INT32_MAX - 2, 5), INT32_MAX);
+    EXPECT_EQ(Config::SatAdd(INT32_MIN + 2, -5), INT32_MIN);
+    EXPECT_EQ(Config::SatAdd(40, -2), 38);
+    EXPECT_EQ(Config::SatMul(INT32_MAX / 2 + 1, 2), INT32_MAX);
+    EXPECT_EQ(Config::SatMul(INT32_MIN, 2), INT32_MIN);
+    EXPECT_EQ(Config::SatMul(-7, 3), -21);
+
+    Config::SetCoin(INT32_MAX - 10);
+    Config::BuySucces_ItemShop({Config::SHOPITEM::COIN, 100, 0});
+    EXPECT_EQ(Config::GetCoin(), INT32_MAX);
+    Config::SetCount_ItemHelp(Config::ITEMHELP_TYPE::UNDO, INT32_MAX - 1);
+    Config::BuySucces_ItemShop({Config::SHOPITEM::UNDO, 5, 0});
+    EXPECT_EQ(Config::GetCount_ItemHelp(Config::ITEMHELP_TYPE::UNDO), INT32_MAX);
+    Config::SetChestCountStar(Config::SatAdd(Config::GetChestCountStar(), INT32_MAX));
+    EXPECT_EQ(Config::GetChestCountStar(), 15);
+}
+
+TEST_F(ConfigTest, ASaveScopeWritesEverySetterInsideItInOneSave) {
+    fs::path dir = fs::temp_directory_path() / ("config_scope_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    ASSERT_TRUE(Prefs::Open(dir));
+    {
+        Config::SaveScope outer;
+        Config::SetCoin(7);
+        {
+            Config::SaveScope inner;
+            Config::SetPiggyBank(0);
+        }
+        EXPECT_TRUE(Prefs::HasPendingChanges()) << "the inner scope must not save";
+        Config::SetChestCountStar(3);
+        EXPECT_TRUE(Prefs::HasPendingChanges());
+    }
+    EXPECT_FALSE(Prefs::HasPendingChanges());
+    // A process that ends now (no further save) keeps all three.
+    Prefs::Reset();
+    ASSERT_TRUE(Prefs::Open(dir));
+    EXPECT_EQ(Prefs::GetInt("coin"), 7);
+    EXPECT_EQ(Prefs::GetInt("piggyBank", -1), 0);
+    EXPECT_EQ(Prefs::GetInt("chest_countStar"), 3);
+    Config::SetCoin(9);  // outside a scope: saved at once again
+    EXPECT_FALSE(Prefs::HasPendingChanges());
+    Prefs::Reset();
+    fs::remove_all(dir);
 }
 
 // ---- Piggy bank and chest -------------------------------------------------------------------

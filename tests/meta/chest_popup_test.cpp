@@ -116,7 +116,7 @@ TEST_P(ChestButtonRange, ShowsTheStoredStarsWithinTheChestsRange) {
 
     Press(menu->btnChest);
     EXPECT_EQ(Shown(menu->chestPopup), c.pressable);
-    EXPECT_EQ(Config::GetChestCountStar(), c.pressable ? 0 : c.stored);
+    EXPECT_EQ(Config::GetChestCountStar(), c.pressable ? 0 : shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, ChestButtonRange,

@@ -53,6 +53,14 @@ class SpinPopupTest : public ResultPopupFixture {
     void FinishSpin(SpinPopup* spin) {
         ASSERT_TRUE(StepUntil([&] { return !spin->isSpin; }, SpinPopup::kSpinSeconds + 0.5));
     }
+    /// Collects the prize on offer once and waits for the reward popup to go.
+    void CollectPrize() {
+        RewardPopup* reward = RewardPopup::instance.get();
+        ASSERT_NE(reward, nullptr);
+        ASSERT_TRUE(WaitUntilIn(reward->btnClose, 2));
+        Press(reward->btnClose);
+        ASSERT_TRUE(StepUntil([&] { return !Shown(reward->gameObject()); }, 2));
+    }
     /// Seeds the random source so that the next draw on `weights` gives `wanted`.
     static void SeedForDraw(const std::vector<float>& weights, int wanted) {
         for (uint64_t seed = 1; seed < 10000; ++seed) {
@@ -222,13 +230,18 @@ TEST_F(SpinPopupTest, APrizeCollectedTwiceLeavesTheWheelsAmountAsItWas) {
     reward->TouchWatchAds();  // channel NONE: the video completes inside the request
     Step(1.0);
     EXPECT_EQ(Count(Config::ITEMHELP_TYPE::SHUFFLE), before + 4);
-    EXPECT_EQ(Config::gameState, Config::GAME_STATE::PLAYING) << "the reward popup hands back";
+    // The wheel is still open: play (and the star bar) waits until it closes.
+    EXPECT_FALSE(Shown(reward->gameObject()));
+    EXPECT_EQ(Config::gameState, Config::GAME_STATE::SHOP) << "the wheel keeps the screen";
     EXPECT_TRUE(Shown(spin->gameObject())) << "the wheel stays for another spin";
     for (const auto& d : spin->listSpinDatas) EXPECT_EQ(d.countItem, 2);
     for (const auto& anchor : spin->listItemsPos)
         EXPECT_EQ(
             anchor->children().back()->gameObject()->GetComponent<SpinItem>()->txtCountItem->text,
             "+2");
+    Press(spin->btnClose);
+    ASSERT_TRUE(StepUntil([&] { return !Shown(spin->gameObject()); }, 2));
+    EXPECT_EQ(Config::gameState, Config::GAME_STATE::PLAYING);
 }
 
 TEST_F(SpinPopupTest, OneTickForEachSectorBoundaryTheWheelCrossesInAFrame) {
@@ -256,26 +269,23 @@ TEST_F(SpinPopupTest, OneTickForEachSectorBoundaryTheWheelCrossesInAFrame) {
     EXPECT_GT(travelled, 1080.0f);
 }
 
-TEST_F(SpinPopupTest, FreeVideoSpinUsesTheDaysSpinAndTheButtonCountsDown) {
+TEST_F(SpinPopupTest, VideoSpinsRecordNoSpinAndStayOfferedAfterEachOne) {
     SpinPopup* spin = Open(0);
     EXPECT_TRUE(spin->btnWatchAds->Interactable());
-    EXPECT_FALSE(Shown(spin->countDownFreeSpin));
-    Press(spin->btnWatchAds);  // channel NONE: the video completes inside the request
-    EXPECT_TRUE(spin->isSpin);
-    EXPECT_EQ(Config::currCoin, 0);
-    EXPECT_FALSE(Config::CheckSpinAvaiable());
-    EXPECT_EQ(LogExact(eng::LogLevel::Log, "SpinPopup TouchWatchAdsTouchWatchAds:SUCCESS"), 1);
-    FinishSpin(spin);
-    EXPECT_FALSE(spin->btnWatchAds->Interactable()) << "one free spin a day";
-    EXPECT_FALSE(spin->isWatchAdsWaiting);
-    // The wheel says when the next one comes: a day after this one.
-    ASSERT_TRUE(Shown(spin->countDownFreeSpin));
-    const std::string left = spin->countDownFreeSpin->timeTxt->text;
-    EXPECT_TRUE(left == "24:00:00" || left.rfind("23:59:5", 0) == 0) << left;
-    eng::GameObject* countdown = GamePlayManager::instance->btnWatchVideo->transform()
-                                     ->Find("countDownTimeGroup")
-                                     ->gameObject();
-    EXPECT_TRUE(countdown->activeSelf());
+    for (int round = 0; round < 2; ++round) {
+        const int coins = Config::currCoin;
+        Press(spin->btnWatchAds);  // channel NONE: the video completes inside the request
+        EXPECT_TRUE(spin->isSpin);
+        EXPECT_EQ(Config::currCoin, coins) << "a video spin costs no coins";
+        FinishSpin(spin);
+        EXPECT_EQ(LogExact(eng::LogLevel::Log, "SpinPopup TouchWatchAdsTouchWatchAds:SUCCESS"),
+                  round + 1);
+        // Each spin is a video watched: the stamp stays and the button is offered again.
+        EXPECT_FALSE(eng::Prefs::HasKey(Config::SPIN_LASTTIME));
+        EXPECT_TRUE(Config::CheckSpinAvaiable());
+        EXPECT_TRUE(spin->btnWatchAds->Interactable()) << "round " << round;
+        CollectPrize();
+    }
 }
 
 TEST_F(SpinPopupTest, FailedVideoSpinsNothingAndTheButtonWaitsForTheNextSpin) {

@@ -291,3 +291,70 @@ TEST_F(WinPopupTest, InstanceIsSetWhenThePopupIsBuiltAndDiesWithTheScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The won level's own best feeds the chest
+// ----------------------------------------------------
+
+struct SelectedCase {
+    const char* name;
+    int selected;      // Config::currSelectLevel left by an earlier visit of the level list
+    int selectedBest;  // that level's best
+    int wonBest;       // the won level's best before the win
+    int chestAfter;
+};
+
+class WinChestCountsTheWonLevel : public WinPopupTest,
+                                  public ::testing::WithParamInterface<SelectedCase> {};
+
+TEST_P(WinChestCountsTheWonLevel, WhateverLevelWasSelectedBefore) {
+    const SelectedCase& c = GetParam();
+    Config::SetLevelStar(c.selected, c.selectedBest);
+    if (c.wonBest > 0) Config::SetLevelStar(10, c.wonBest);
+    Config::SetChestCountStar(4);
+    // Played through Play from the menu: the stored level, not the list's choice.
+    StartLevel(10);
+    Config::currSelectLevel = c.selected;
+    WinLevel10(3);
+    EXPECT_EQ(WinPopup2::instance->addStar, 3 - c.wonBest);
+    EXPECT_EQ(Config::GetChestCountStar(), c.chestAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterALaunchOrTheList, WinChestCountsTheWonLevel,
+                         ::testing::Values(SelectedCase{"launch_level1_best3", 1, 3, 0, 7},
+                                           SelectedCase{"list_level5_best2_then_home", 5, 2, 1, 6},
+                                           SelectedCase{"list_level5_best0_won_best3", 5, 0, 3, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- One reward per win -------------------------------------------------------------------------
+
+class WinOneClaim : public WinPopupTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WinOneClaim, ThePlainAndTheVideoClaimExcludeEachOtherFromTheFirstTap) {
+    const bool plainFirst = GetParam();
+    WinPopup2* win = WinAndWaitForClaims(3);
+    const int before = Config::currCoin;
+    // The second tap comes 16 frames after the first, while the first press still animates.
+    TapButton(plainFirst ? win->btnClaim : win->btnClaimxReward);
+    runner.Frames(16);
+    TapButton(plainFirst ? win->btnClaimxReward : win->btnClaim);
+    ASSERT_TRUE(StepUntil([&] { return !Shown(win->popupReward); }, 3));
+    Step(0.5);
+    EXPECT_EQ(Config::GetCoin() - before, plainFirst ? 5 : 5 * win->xReward);
+    EXPECT_EQ(Config::currCoin, Config::GetCoin());
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstTap, WinOneClaim, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "ClaimThenVideo" : "VideoThenClaim");
+});
+
+TEST_F(WinPopupTest, AClaimAtTheTopOfTheBalanceHoldsAtTheLargestBalance) {
+    WinPopup2* win = WinAndWaitForClaims(3);
+    Config::SetCoin(INT32_MAX - 2);
+    Press(win->btnClaim);
+    EXPECT_EQ(Config::GetCoin(), INT32_MAX);
+    EXPECT_EQ(Config::currCoin, INT32_MAX);
+}
+
+}  // namespace

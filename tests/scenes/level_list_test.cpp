@@ -51,11 +51,11 @@ TEST_F(LevelList, OpensWithTheStarCounterThenThePanelThenTheCloseButton) {
 
 TEST_F(LevelList, CellsShowStarsUpToTheCurrentLevelAndLocksAboveIt) {
     eng::Prefs::SetInt("CURR_LEVEL", 5);
-    // Level 4's record holds more stars than a cell can show.
+    // Level 4's record holds more stars than a level has: it counts as three.
     eng::Prefs::SetString("levelStar", R"(["1_3","2_1","3_2","4_7"])");
     MenuManager* menu = BootToMenuShown();
     OpenLevelList(menu);
-    EXPECT_EQ(menu->levelPopup->txtCounStar->text, "13/3000");
+    EXPECT_EQ(menu->levelPopup->txtCounStar->text, "9/3000");
 
     struct Expect {
         int level;

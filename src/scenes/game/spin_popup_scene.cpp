@@ -101,19 +101,6 @@ SpinPopup* CreateSpinPopup(eng::Transform* parent) {
     game_ui::CreateText("Text", video->transform(), At(kCenter, {45, 6}, {220, 100}), "Free", 58);
     spin->btnWatchAds = video;
 
-    // Under the wheel, over the video button: the time to the next free spin once the day's
-    // has been used.
-    eng::GameObject* freeIn = game_ui::CreateRect(
-        "countDownFreeSpin", p, At(kCenter, {-kSpinButtonsX, kSpinButtonsY + 130}, {400, 56}));
-    game_ui::CreateText("caption", freeIn->transform(), At(kCenter, {-80, 0}, {220, 56}), "Free in",
-                        34, game_ui::kTextDark);
-    auto* freeCountDown = freeIn->AddComponent<CountDownTimeGroup>();
-    freeCountDown->timeTxt =
-        game_ui::CreateText("timeTxt", freeIn->transform(), At(kCenter, {70, 0}, {200, 56}),
-                            "00:00:00", 34, game_ui::kTextDark);
-    freeIn->SetActive(false);
-    spin->countDownFreeSpin = freeCountDown;
-
     TBUIButton* coin = game_ui::CreateButton(
         "btnCoin", p, At(kCenter, {kSpinButtonsX, kSpinButtonsY}, kSpinButtonSize),
         "ui/btn_wide_orange");
