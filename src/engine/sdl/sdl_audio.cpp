@@ -118,13 +118,13 @@ void SdlAudio::StartVoice(const AudioPlayRequest& request) {
     Mix_Chunk* chunk = Chunk(request);
     if (!chunk) return;
     int ch = Start(chunk, request, true);
-    if (ch >= 0) voices_[request.source] = ch;
+    if (ch >= 0) voices_[request.source] = Voice{ch, request.volume, false};
 }
 
 void SdlAudio::StopVoice(AudioSourceId source) {
     auto it = voices_.find(source);
     if (it == voices_.end()) return;
-    if (Owns(it->second, source, true)) Mix_HaltChannel(it->second);
+    if (Owns(it->second.channel, source, true)) Mix_HaltChannel(it->second.channel);
     voices_.erase(it);
 }
 
@@ -136,27 +136,39 @@ void SdlAudio::StopSource(AudioSourceId source) {
 
 void SdlAudio::SetPaused(AudioSourceId source, bool paused) {
     auto it = voices_.find(source);
-    if (it == voices_.end() || !Owns(it->second, source, true)) return;
-    if (paused)
-        Mix_Pause(it->second);
-    else
-        Mix_Resume(it->second);
+    if (it == voices_.end() || !Owns(it->second.channel, source, true)) return;
+    Voice& voice = it->second;
+    if (voice.paused == paused) return;
+    voice.paused = paused;
+    if (paused) {
+        Mix_Volume(voice.channel, 0);  // silent even when the mixer does not take the pause
+        Mix_Pause(voice.channel);
+    } else {
+        Mix_Resume(voice.channel);
+        Mix_Volume(voice.channel, MixerVolume(voice.volume));
+    }
 }
 
 void SdlAudio::SetVolume(AudioSourceId source, float volume) {
     auto it = voices_.find(source);
-    if (it != voices_.end() && Owns(it->second, source, true))
-        Mix_Volume(it->second, MixerVolume(volume));
+    if (it == voices_.end() || !Owns(it->second.channel, source, true)) return;
+    it->second.volume = volume;
+    if (!it->second.paused) Mix_Volume(it->second.channel, MixerVolume(volume));
 }
 
 bool SdlAudio::IsVoicePlaying(AudioSourceId source) const {
     auto it = voices_.find(source);
-    return it != voices_.end() && Owns(it->second, source, true) && !Mix_Paused(it->second);
+    return it != voices_.end() && !it->second.paused && Owns(it->second.channel, source, true);
 }
 
 void SdlAudio::Update(float) {
     // Voices that ended by themselves free their entry, so the map stays small.
-    std::erase_if(voices_, [this](const auto& v) { return !Owns(v.second, v.first, true); });
+    std::erase_if(voices_,
+                  [this](const auto& v) { return !Owns(v.second.channel, v.first, true); });
+    // A pause asked for in the mixer's first millisecond did not hold: the voice runs on muted
+    // until the clock has moved and the pause is asked for again.
+    for (const auto& [source, voice] : voices_)
+        if (voice.paused && !Mix_Paused(voice.channel)) Mix_Pause(voice.channel);
 }
 
 void SdlAudio::Reset() {

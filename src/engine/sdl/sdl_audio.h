@@ -50,8 +50,16 @@ class SdlAudio : public AudioBackend {
         Mix_Chunk* chunk = nullptr;
         bool voice = false;
     };
+    /// A source's voice. The pause is ours: the mixer stamps a pause with the tick count and
+    /// reads a stamp of 0 (SDL's first millisecond) as "not paused", so a paused voice is also
+    /// muted and its mixer pause is asked for again until the mixer holds it.
+    struct Voice {
+        int channel = -1;
+        float volume = 1;  // the source's volume, applied again when the voice resumes
+        bool paused = false;
+    };
     std::vector<ChannelUse> channels_;                    // by mixer channel
-    std::unordered_map<AudioSourceId, int> voices_;       // source → its voice's channel
+    std::unordered_map<AudioSourceId, Voice> voices_;     // source → its voice
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // clip file → samples (null: failed)
     bool open_ = false;
 };

@@ -1,5 +1,9 @@
 // The SDL sound backend on the dummy audio driver, and the fallback to the headless backend
 // when no sound device opens.
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <vector>
 
@@ -116,6 +120,46 @@ TEST_F(AudioTest, VoiceLoopsPausesAndStopsWhileOneShotsOverlap) {
     EXPECT_EQ(audio->SoundingChannelCount(), 1);
     audio->Reset();
     EXPECT_FALSE(audio->IsVoicePlaying(3));
+}
+
+/// What the mixer hands the device, seen after each mixed buffer (on the audio thread).
+struct MixedOutput {
+    std::atomic<int> buffers{0};
+    std::atomic<int> loud{0};  // buffers with a sample that is not silence
+
+    static void Watch(void* self, Uint8* stream, int len) {
+        auto* out = static_cast<MixedOutput*>(self);
+        if (std::any_of(stream, stream + len, [](Uint8 b) { return b != 0; })) ++out->loud;
+        ++out->buffers;
+    }
+    /// Waits (real time, generously) until `count` more buffers have been mixed.
+    bool WaitBuffers(int count) {
+        const int until = buffers + count;
+        for (Uint64 end = SDL_GetTicks64() + 5000; SDL_GetTicks64() < end; SDL_Delay(2))
+            if (buffers >= until) return true;
+        return false;
+    }
+};
+
+// Paused right after the device opened (often still SDL's first millisecond, where the mixer
+// does not hold a pause by itself), the voice is silent, and it sounds again once resumed.
+TEST_F(AudioTest, PausedVoiceIsSilentUntilResumed) {
+    WithAudio();
+    auto* audio = dynamic_cast<SdlAudio*>(&Audio::backend());
+    ASSERT_NE(audio, nullptr);
+    MixedOutput out;
+    Mix_SetPostMix(&MixedOutput::Watch, &out);
+    audio->StartVoice(Request(1, MakeClip("music", 0.5f), true));
+    audio->SetPaused(1, true);
+    const int loudBeforePause = out.loud;  // the mixer's lock keeps later buffers after the pause
+    ASSERT_TRUE(out.WaitBuffers(4)) << "the dummy device mixes";
+    EXPECT_EQ(out.loud, loudBeforePause) << "nothing sounds while the voice is paused";
+    EXPECT_FALSE(audio->IsVoicePlaying(1));
+
+    audio->SetPaused(1, false);
+    ASSERT_TRUE(out.WaitBuffers(4));
+    EXPECT_GT(out.loud, loudBeforePause) << "the resumed voice sounds at its volume again";
+    Mix_SetPostMix(nullptr, nullptr);
 }
 
 TEST_F(AudioTest, UnreadableClipIsLoggedAndNotPlayed) {
