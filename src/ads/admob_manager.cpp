@@ -14,7 +14,7 @@ void AdmobManager::Awake() {
 }
 
 void AdmobManager::ShowRewardAd_CallBack(AdsCallback _rewardAd_CallBack, const std::string& where,
-                                         int level) {
+                                         int level, std::function<void()> heldBack) {
     (void)where;
     (void)level;
     // The callback is shared by both paths; either may be the one that ever runs.
@@ -26,7 +26,8 @@ void AdmobManager::ShowRewardAd_CallBack(AdsCallback _rewardAd_CallBack, const s
         },
         [cb] {
             if (*cb) (*cb)(ADS_CALLBACK_STATE::FAIL);
-        });
+        },
+        std::move(heldBack));
 }
 
 void AdmobManager::ShowInterstitialAd_CallBack(AdsCallback _interstitialAd_CallBack) {

@@ -24,9 +24,11 @@ class AdmobManager : public eng::Component {
     /// Always true: the callers' "no video" branch is never taken.
     bool isRewardAds_Avaiable() const { return true; }
     /// Asks the layer for the rewarded video "v": SUCCESS when it was watched to the end, FAIL
-    /// when the layer's failure slot delivers this request's failure. `where` and `level` are
-    /// not used (callers pass "" and 0).
-    void ShowRewardAd_CallBack(AdsCallback _rewardAd_CallBack, const std::string& where, int level);
+    /// when the layer's failure slot delivers this request's failure. `heldBack` (when given)
+    /// runs instead of either when the layer's rules hold the request back, so the caller can
+    /// unlock and say so. `where` and `level` are not used (callers pass "" and 0).
+    void ShowRewardAd_CallBack(AdsCallback _rewardAd_CallBack, const std::string& where, int level,
+                               std::function<void()> heldBack = {});
     /// Always true.
     bool isInterstititalAds_Avaiable() const { return true; }
     /// Shows nothing; runs the callback with SUCCESS before returning, so the continuation it

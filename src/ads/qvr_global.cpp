@@ -18,8 +18,9 @@ QVRAdManager::QVRVelkAdManager* Scheduler() {
 }  // namespace
 
 QVRResolve& QVRResolve::CallAds(const std::string& key, QVRCallback callBack,
-                                QVRCallback failCallBack) {
-    if (auto* s = Scheduler()) s->ShowAD(key, std::move(callBack), std::move(failCallBack));
+                                QVRCallback failCallBack, QVRCallback heldBack) {
+    if (auto* s = Scheduler())
+        s->ShowAD(key, std::move(callBack), std::move(failCallBack), std::move(heldBack));
     return *this;
 }
 

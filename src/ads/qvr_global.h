@@ -9,8 +9,10 @@
 
 class QVRResolve {
   public:
-    /// The scheduler's ShowAD(key, callBack, failCallBack); nothing without a scheduler.
-    QVRResolve& CallAds(const std::string& key, QVRCallback callBack = {}, QVRCallback failCallBack = {});
+    /// The scheduler's ShowAD(key, callBack, failCallBack, heldBack); nothing without a
+    /// scheduler.
+    QVRResolve& CallAds(const std::string& key, QVRCallback callBack = {},
+                        QVRCallback failCallBack = {}, QVRCallback heldBack = {});
     /// Writes the scheduler's ShowBannerAble = (key, isShow).
     QVRResolve& CallRefreshBanner(const std::string& key, bool isShow);
 };
@@ -22,8 +24,10 @@ class QVRGlobal {
     static void MoreGame();
     static bool IsRewardAdAvaliable(const std::string& key);
     static void ShowToast(const std::string& msg);
-    static void Schedule(const std::string& key, QVRCallback action, float intervalTime, float dealyTime);
-    static void ScheduleOnce(const std::string& key, QVRCallback action, float intervalTime, float dealyTime);
+    static void Schedule(const std::string& key, QVRCallback action, float intervalTime,
+                         float dealyTime);
+    static void ScheduleOnce(const std::string& key, QVRCallback action, float intervalTime,
+                             float dealyTime);
     static void CancelSchedule(const std::string& key);
 };
 

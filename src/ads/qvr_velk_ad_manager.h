@@ -143,15 +143,21 @@ class QVRVelkAdManager : public eng::Component {
                 const std::string& openId, int32_t param, int32_t limit, const std::string& style);
 
     /// A request by key: NONE runs `callBack` at once; otherwise the show rules decide, and
-    /// `failCallBack` (when given) takes the single failure slot.
-    void ShowAD(const std::string& key, QVRCallback callBack, QVRCallback failCallBack);
+    /// `failCallBack` (when given) takes the single failure slot. `heldBack` (when given) runs
+    /// once if this request never reaches the SDK: dropped by a rule (first-time lock,
+    /// interval, cooldown, a closed placement) or not placeable (no record for the key). It
+    /// runs in the frame of the drop, which for the cooldown is a later one; never on NONE.
+    void ShowAD(const std::string& key, QVRCallback callBack, QVRCallback failCallBack,
+                QVRCallback heldBack = {});
     /// The show rules: working copy, first-time lock, interval, then the (delayed) request.
-    void ShowAdData(const std::string& key, QVRCallback callBack);
+    void ShowAdData(const std::string& key, QVRCallback callBack, QVRCallback heldBack = {});
     /// Waits `time` seconds of game (scaled) time, then sends the request.
     eng::Routine DelayTimeAd(float time, std::shared_ptr<QVRShowAD> showAdData,
-                             QVRCallback callBack);
-    /// Cooldown, pause, remove-key and the dispatch to the bridge.
-    void RequestAd(std::shared_ptr<QVRShowAD> adShow, int32_t param, QVRCallback callBack);
+                             QVRCallback callBack, QVRCallback heldBack = {});
+    /// Cooldown, pause, remove-key and the dispatch to the bridge; `heldBack` runs when no
+    /// SDK call is made.
+    void RequestAd(std::shared_ptr<QVRShowAD> adShow, int32_t param, QVRCallback callBack,
+                   QVRCallback heldBack = {});
     void ShowRewardVideo(int32_t param, QVRCallback callBack, bool isFalls);
     bool IsRewardAdAvaliable(const std::string& key);
     /// The last banner request; writing it switches banners.

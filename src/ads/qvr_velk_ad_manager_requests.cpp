@@ -66,31 +66,39 @@ bool IsPausingOperation(ShowAdType op) {
 // ---- Requests --------------------------------------------------------------------------------
 
 void QVRVelkAdManager::ShowAD(const std::string& key, QVRCallback callBack,
-                              QVRCallback failCallBack) {
+                              QVRCallback failCallBack, QVRCallback heldBack) {
     if (channel == Channel::NONE) {
         // A build without advertisements grants at once, inside this call.
         RunCallback(callBack);
         return;
     }
-    ShowAdData(key, std::move(callBack));
-    // Whatever the key and the rules decided: one failure slot for every key.
+    // Whatever the key and the rules decide: one failure slot for every key. It is taken
+    // before the rules run, so a held-back callback that asks again finds the slot settled.
+    // (No rule answers inside this call otherwise: the SDK call always waits for a frame.)
     if (failCallBack) rewardFailDict[0] = std::move(failCallBack);
+    ShowAdData(key, std::move(callBack), std::move(heldBack));
 }
 
-void QVRVelkAdManager::ShowAdData(const std::string& key, QVRCallback callBack) {
+void QVRVelkAdManager::ShowAdData(const std::string& key, QVRCallback callBack,
+                                  QVRCallback heldBack) {
     std::shared_ptr<QVRShowAD> record;
     if (const std::shared_ptr<QVRShowAD>* pooled = adParamPool.find(key)) {
         record = *pooled;
-        if (!record) return;
+        if (!record) {
+            RunCallback(heldBack);
+            return;
+        }
     } else {
         try {
             record = SearchAdParam(key);
         } catch (const std::exception&) {
             ShowLog("error!!!!! advertisement request fail");
+            RunCallback(heldBack);
             return;
         }
         if (!record) {
             ShowLog("error!!!!! the key is null");
+            RunCallback(heldBack);
             return;
         }
         adParamPool[key] = record;
@@ -98,7 +106,7 @@ void QVRVelkAdManager::ShowAdData(const std::string& key, QVRCallback callBack) 
     }
 
     if (record->isClose) {
-        StartRoutine(DelayTimeAd(0, record, std::move(callBack)));
+        StartRoutine(DelayTimeAd(0, record, std::move(callBack), std::move(heldBack)));
         return;
     }
 
@@ -117,6 +125,7 @@ void QVRVelkAdManager::ShowAdData(const std::string& key, QVRCallback callBack) 
             ShowLog("lock!!!，open timekeeper");
             CDTimePool[key] = float(record->CDTime);
         }
+        RunCallback(heldBack);
         return;
     }
 
@@ -126,31 +135,33 @@ void QVRVelkAdManager::ShowAdData(const std::string& key, QVRCallback callBack) 
             if (*left != 0) {  // compared for equality only
                 ShowLog("lock!!! , number of intervals - 1.");
                 --*left;
+                RunCallback(heldBack);
                 return;
             }
             ShowLog("unlock!!! , show advertisement.");
             if (record->stopInterval) record->isInterval = false;
         }
-        StartRoutine(DelayTimeAd(delay, record, std::move(callBack)));
+        StartRoutine(DelayTimeAd(delay, record, std::move(callBack), std::move(heldBack)));
         intervalPool[key] = record->interval;
         return;
     }
-    StartRoutine(DelayTimeAd(delay, record, std::move(callBack)));
+    StartRoutine(DelayTimeAd(delay, record, std::move(callBack), std::move(heldBack)));
 }
 
 eng::Routine QVRVelkAdManager::DelayTimeAd(float time, std::shared_ptr<QVRShowAD> showAdData,
-                                           QVRCallback callBack) {
+                                           QVRCallback callBack, QVRCallback heldBack) {
     // Game time: the wait stands still while the time scale is 0, and even a 0 s wait defers the
     // request to a later frame.
     co_await eng::WaitForSeconds(time);
     const int32_t param = showAdData ? showAdData->param : 0;
-    RequestAd(std::move(showAdData), param, std::move(callBack));
+    RequestAd(std::move(showAdData), param, std::move(callBack), std::move(heldBack));
 }
 
 void QVRVelkAdManager::RequestAd(std::shared_ptr<QVRShowAD> adShow, int32_t param,
-                                 QVRCallback callBack) {
+                                 QVRCallback callBack, QVRCallback heldBack) {
     if (!adShow) {
         ShowLog("error !!!!!! request losed");
+        RunCallback(heldBack);
         return;
     }
     QVRCallback resume;
@@ -159,6 +170,7 @@ void QVRVelkAdManager::RequestAd(std::shared_ptr<QVRShowAD> adShow, int32_t para
             const float* left = CDTimePool.find(adShow->key);
             if (left && *left > 0) {
                 ShowLog("存在间隔剩余间隔" + NumberText(*left) + "秒");
+                RunCallback(heldBack);
                 return;
             }
             ShowLog("无间隔 ，弹出 ，开始计时");
@@ -186,6 +198,8 @@ void QVRVelkAdManager::RequestAd(std::shared_ptr<QVRShowAD> adShow, int32_t para
 
     const bool close = adShow->isClose;
     QVRBridge* b = bridge();
+    // Whether an SDK call is made: cleared by a closed placement's shows and by splash.
+    bool placed = b != nullptr;
     // Banners, patches and icons never call back: their callback is dropped here.
     switch (adShow->showAdType) {
         case ShowAdType::showBanner:
@@ -204,22 +218,32 @@ void QVRVelkAdManager::RequestAd(std::shared_ptr<QVRShowAD> adShow, int32_t para
             break;
         case ShowAdType::showInterstitialAd:
         case ShowAdType::showInterstitialVideoAd:
-            if (close) break;
+            if (close) {
+                placed = false;
+                break;
+            }
             interstitialCloseDict[param] = std::move(callBack);
             interstitialClosePauseDict[param] = std::move(resume);
             if (b) b->ShowInterstitialAd(param);
             break;
         case ShowAdType::showRewardVideo:
-            if (!close) ShowRewardVideo(param, std::move(callBack), false);
+            if (!close)
+                ShowRewardVideo(param, std::move(callBack), false);
+            else
+                placed = false;
             break;
         case ShowAdType::showNativeInterstitialAd:
         case ShowAdType::showNativeInterstitialTemplate:
-            if (close) break;
+            if (close) {
+                placed = false;
+                break;
+            }
             nativeInterstitialCloseDict[param] = std::move(callBack);
             nativeInterstitialClosePauseDict[param] = std::move(resume);
             if (b) b->ShowNativeInterstitialAd(param);
             break;
         case ShowAdType::showSplashAd:
+            placed = false;
             break;
         case ShowAdType::showNativePatch:
             if (b) b->ShowNativePatch(param);
@@ -231,7 +255,10 @@ void QVRVelkAdManager::RequestAd(std::shared_ptr<QVRShowAD> adShow, int32_t para
             if (b) b->ShowSpecAd(param);
             break;
         case ShowAdType::showFullVideo:
-            if (!close && b) b->ShowFullVideo(param);
+            if (!close && b)
+                b->ShowFullVideo(param);
+            else
+                placed = false;
             break;
         case ShowAdType::showFallsBanner:
             if (b) b->ShowFallsBanner(param);
@@ -246,6 +273,7 @@ void QVRVelkAdManager::RequestAd(std::shared_ptr<QVRShowAD> adShow, int32_t para
             ShowRewardVideo(param, std::move(callBack), true);
             break;
     }
+    if (!placed) RunCallback(heldBack);
 }
 
 void QVRVelkAdManager::ShowRewardVideo(int32_t param, QVRCallback callBack, bool isFalls) {

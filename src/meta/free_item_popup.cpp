@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "flow/game_play_manager.h"
 #include "flow/sound_manager.h"
+#include "meta/notification_popup.h"
 #include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
@@ -100,13 +101,20 @@ void FreeItemPopup::ShowViews() {
 void FreeItemPopup::TouchWatchAds() {
     SetActive(lockGroup, true);
     AdmobManager* ads = AdmobManager::instance.get();
-    if (!ads) return;  // no ad layer: the popup stays locked, as while a video is held back
+    if (!ads) return;  // no ad layer: the popup stays locked
     eng::Ref<FreeItemPopup> self = this;
     ads->ShowRewardAd_CallBack(
         [self](AdmobManager::ADS_CALLBACK_STATE state) {
             if (self) self->OnVideoResult(state);
         },
-        "", 0);
+        "", 0,
+        [self] {
+            // The ad layer held the video back: the popup takes taps again.
+            if (!self) return;
+            SetActive(self->lockGroup, false);
+            if (NotificationPopup* n = NotificationPopup::instance.get())
+                n->AddNotification("No Video Available!");
+        });
 }
 
 void FreeItemPopup::OnVideoResult(AdmobManager::ADS_CALLBACK_STATE state) {

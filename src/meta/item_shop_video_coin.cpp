@@ -60,7 +60,13 @@ void ItemShop_VideoCoin::TouchBuy() {
             [self](AdmobManager::ADS_CALLBACK_STATE state) {
                 if (self) self->OnVideoResult(state);
             },
-            "", 0);
+            "", 0,
+            [self] {
+                // The ad layer held the video back: the entry takes taps again.
+                if (!self) return;
+                SetActive(self->lockGroup, false);
+                item_shop_detail::Toast("No Video Available!");
+            });
     } else {
         SetActive(lockGroup, false);
         item_shop_detail::Toast("No Video Available!");

@@ -129,7 +129,14 @@ void LosePopup2::TouchContinue_Video() {
             popup->Revive();
             Config::SetDaily_FreeRevive();
         },
-        "", 0);
+        "", 0,
+        [self] {
+            // The ad layer held the video back: nothing else will answer this request.
+            LosePopup2* popup = self.get();
+            if (!popup) return;
+            popup->SetLock(false);
+            Notify("No Video Available!");
+        });
 }
 
 void LosePopup2::TouchContinue_Coin() {

@@ -1,5 +1,11 @@
 // The lose popup on the play screen: the revive offer and its timings, the revive for coins or
 // for a video, one revive per level, the decline with the action panel, restart and home.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "meta/lose_popup2.h"
 #include "meta/result_popup_fixture.h"
 #include "meta/shop_popup2.h"
@@ -149,6 +155,49 @@ TEST_F(LosePopupTest, FailedVideoSaysSoAndLeavesTheOfferOpen) {
     EXPECT_FALSE(GamePlayManager::instance->isRevive);
     EXPECT_EQ(Config::currCoin, 40);
     EXPECT_EQ(Config::GetDaily_FreeRevive(), 0);
+}
+
+// A channel whose rewarded placement swallows its first request (tests/fixtures/ads/held_back,
+// laid over the play fixtures in a scratch folder), over the simulated SDK.
+class LoseHeldBackVideo : public LosePopupTest {
+  protected:
+    std::filesystem::path overlay;
+
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        overlay =
+            fs::temp_directory_path() / ("fruitstack_lose_held_back_" + std::to_string(::getpid()));
+        fs::remove_all(overlay);
+        const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+        fs::copy(FRUITSTACK_TEST_FIXTURES "/flow", overlay, options);
+        fs::copy(FRUITSTACK_TEST_FIXTURES "/ads/held_back", overlay, options);
+        eng::Resources::SetRoots(FRUITSTACK_SOURCE_ASSETS, overlay);
+        QVRAdManager::QVRVelkAdManager::channelOverride = QVRType::Channel::OPPO;
+        InstallSdkStandIn(SdkMode::Sim, 0.0, 7);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(overlay, ec);
+    }
+};
+
+TEST_F(LoseHeldBackVideo, UnlocksThePopupAndSaysSoThenTheNextPressIsShown) {
+    LosePopup2* lose = LoseAndWaitForRevive(40);
+    TapButton(lose->btnContinue_Video);
+    ASSERT_TRUE(StepUntil([] { return HasToast("No Video Available!"); }, 1));
+    EXPECT_FALSE(Shown(lose->lockGroup));
+    EXPECT_TRUE(Shown(lose->popupReward));
+    EXPECT_EQ(Config::gameState, Config::GAME_STATE::LOSE);
+    EXPECT_FALSE(GamePlayManager::instance->isRevive);
+    EXPECT_EQ(Config::GetDaily_FreeRevive(), 0);
+
+    // The player can go on: the second request passes the lock and its video revives.
+    Press(lose->btnContinue_Video);
+    EXPECT_TRUE(Shown(lose->lockGroup));
+    ASSERT_TRUE(StepUntil([] { return GamePlayManager::instance->isRevive; }, 7));
+    ExpectRevived(lose);
+    EXPECT_EQ(Config::currCoin, 40);
+    EXPECT_EQ(Config::GetDaily_FreeRevive(), Config::GetCurrDayTime());
 }
 
 // ---- One revive per level --------------------------------------------------------------------
