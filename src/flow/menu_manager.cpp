@@ -2,6 +2,7 @@
 #include "flow/menu_manager.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -60,13 +61,15 @@ void MenuManager::Start() {
     bind(btnParty, &MenuManager::TouchParty);
     bind(btnLevel, &MenuManager::TouchLevel);
 
-    // A reward paid for in an earlier run (the program ended before it was collected) is
-    // granted now, with a notice.
+    // Rewards paid for in an earlier run (the program ended before they were collected) are
+    // granted now; one notice says so once the menu is in.
+    std::vector<ConfigItemShopData> kept;
     for (const PendingReward& reward : PendingRewards::CollectAll()) {
         eng::Debug::Log("MenuManager: granted the waiting " + reward.source + " reward");
-        if (NotificationPopup* n = NotificationPopup::instance.get())
-            n->AddNotification("Reward kept for you: " + PendingRewards::Describe(reward.items));
+        kept.insert(kept.end(), reward.items.begin(), reward.items.end());
     }
+    const std::string keptNotice =
+        kept.empty() ? std::string() : "Reward kept for you: " + PendingRewards::Describe(kept);
 
     // 2. No space after the colon, unlike the play screen's label.
     if (txtLevel) txtLevel->text = "Level:" + std::to_string(Config::currLevel);
@@ -106,8 +109,10 @@ void MenuManager::Start() {
     seq.InsertCallback(kShowPlayAt, [self] {
         if (self) ShowElement(self->btnPlay);
     });
-    seq.InsertCallback(kIdleAt, [self] {
+    seq.InsertCallback(kIdleAt, [self, keptNotice] {
         if (!self) return;
+        if (NotificationPopup* n = NotificationPopup::instance.get(); n && !keptNotice.empty())
+            n->AddNotification(keptNotice);
         if (self->btnChest)
             if (auto* chest = self->btnChest->gameObject()->GetComponent<StarChestButton>())
                 chest->SetAnimation();

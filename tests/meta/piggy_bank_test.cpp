@@ -2,10 +2,14 @@
 // bar, breaking it from 1000 coins into the reward popup, and closing it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "flow/pending_rewards.h"
 #include "meta/piggy_bank_popup.h"
 #include "meta/result_popup_fixture.h"
 #include "meta/reward_popup.h"
@@ -163,5 +167,57 @@ TEST_P(PiggyBankCollect, TheBrokenBankPaysWhenCollected) {
 
 INSTANTIATE_TEST_SUITE_P(OnceOrTwice, PiggyBankCollect,
                          ::testing::Values(CollectCase{false, 1000}, CollectCase{true, 2000}));
+
+// The bank's coins belong to the player from the break: stored in the save that empties the
+// bank, so a program killed with the reward popup up still pays them, and collected only once.
+class PiggyBankKilled : public PiggyBankFixture, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        dir_ =
+            std::filesystem::temp_directory_path() / ("piggy_killed_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        ASSERT_TRUE(eng::Prefs::Open(dir_));
+    }
+    void TearDown() override {
+        eng::Prefs::Reset();
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_P(PiggyBankKilled, TheBrokenBankIsOnDiskAsAWaitingRewardUntilItIsCollected) {
+    const bool collected = GetParam();
+    eng::Prefs::SetInt("coin", 100);
+    PlayWithBank(1000);
+    PiggyBankPopup* piggy = OpenThroughLabel();
+    ASSERT_NE(piggy, nullptr);
+    Press(piggy->btnBuy);
+    RewardPopup* reward = RewardPopup::instance.get();
+    ASSERT_TRUE(reward->gameObject()->activeSelf());
+    if (collected) {
+        ASSERT_TRUE(WaitUntilIn(reward->btnClose, 2));
+        Press(reward->btnClose);
+        reward->TouchClose();  // a second press (scripted) pays nothing more
+    }
+    // Killed: nothing more is saved; the next launch reads the file.
+    eng::Prefs::Reset();
+    ASSERT_TRUE(eng::Prefs::Open(dir_));
+    EXPECT_EQ(eng::Prefs::GetInt("piggyBank", -1), 0);
+    const std::vector<PendingReward> waiting = PendingRewards::List();
+    if (collected) {
+        EXPECT_EQ(eng::Prefs::GetInt("coin"), 1100);
+        EXPECT_TRUE(waiting.empty());
+    } else {
+        EXPECT_EQ(eng::Prefs::GetInt("coin"), 100);
+        ASSERT_EQ(waiting.size(), 1u);
+        ASSERT_EQ(waiting[0].items.size(), 1u);
+        EXPECT_EQ(waiting[0].items[0].countItem, 1000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PopupUpOrCollected, PiggyBankKilled, ::testing::Bool(),
+                         [](const auto& info) {
+                             return std::string(info.param ? "Collected" : "RewardPopupUp");
+                         });
 
 }  // namespace

@@ -1,14 +1,18 @@
 // The lucky wheel on the play screen: the sectors laid out afresh at each opening, the
 // entrance, the coin and video spins, the draw's sector mapping and the turn onto it with its
 // ticks, the prize handed to the reward popup, and the closing.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <tuple>
 #include <vector>
 
 #include "engine/core/random.h"
 #include "engine/ui/text.h"
+#include "flow/pending_rewards.h"
 #include "meta/result_popup_fixture.h"
 #include "meta/reward_popup.h"
 #include "meta/shop_popup2.h"
@@ -334,6 +338,84 @@ TEST_F(SpinPopupTest, ClosingHandsThePlayScreenBack) {
     ASSERT_TRUE(StepUntil([&] { return !Shown(spin->gameObject()); }, 2));
     EXPECT_EQ(Config::gameState, Config::GAME_STATE::PLAYING);
     EXPECT_FALSE(GameLevelManager::instance->isSpin);
+}
+
+// A paid spin's prize is the player's from the draw: the price and the prize are in one save,
+// so a program killed while the wheel turns still grants it, once.
+class SpinKilled : public SpinPopupTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    void SetUp() override {
+        dir_ =
+            std::filesystem::temp_directory_path() / ("spin_killed_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        ASSERT_TRUE(eng::Prefs::Open(dir_));
+    }
+    void TearDown() override {
+        eng::Prefs::Reset();
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_P(SpinKilled, ThePriceAndThePrizeLandTogether) {
+    const bool byVideo = GetParam();
+    SpinPopup* spin = Open(1000);
+    // A wheel of three undos in every sector.
+    spin->listDatas.assign(8, ConfigItemShopData{Config::SHOPITEM::UNDO, 3, 0});
+    spin->TouchClose();
+    ASSERT_TRUE(StepUntil([&] { return !Shown(spin->gameObject()); }, 2));
+    Press(GamePlayManager::instance->btnWatchVideo);
+    ASSERT_TRUE(WaitUntilIn(spin->btnClose, 3));
+    const int undos = Config::GetCount_ItemHelp(Config::ITEMHELP_TYPE::UNDO);
+    Press(byVideo ? spin->btnWatchAds : spin->btnCoin);
+    ASSERT_TRUE(spin->isSpin);
+    Step(2.0);  // the wheel turns
+    eng::Prefs::Reset();
+    ASSERT_TRUE(eng::Prefs::Open(dir_));
+    EXPECT_EQ(eng::Prefs::GetInt("coin"), byVideo ? 1000 : 850);
+    EXPECT_EQ(Config::GetCount_ItemHelp(Config::ITEMHELP_TYPE::UNDO), undos);
+    const std::vector<PendingReward> waiting = PendingRewards::List();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].source, "spin");
+    ASSERT_EQ(waiting[0].items.size(), 1u);
+    EXPECT_EQ(waiting[0].items[0].shopItemType, Config::SHOPITEM::UNDO);
+    EXPECT_EQ(waiting[0].items[0].countItem, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(CoinOrVideo, SpinKilled, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "Video" : "Coins");
+});
+
+TEST_F(SpinPopupTest, ThePrizeCollectedThroughTheRewardPopupIsGrantedOnce) {
+    SpinPopup* spin = Open(1000);
+    spin->listDatas.assign(8, ConfigItemShopData{Config::SHOPITEM::COIN, 40, 0});
+    spin->TouchClose();
+    ASSERT_TRUE(StepUntil([&] { return !Shown(spin->gameObject()); }, 2));
+    Press(GamePlayManager::instance->btnWatchVideo);
+    ASSERT_TRUE(WaitUntilIn(spin->btnClose, 3));
+    Press(spin->btnCoin);
+    FinishSpin(spin);
+    ASSERT_TRUE(PendingRewards::IsPending(spin->pendingRewardId));
+    CollectPrize();
+    EXPECT_EQ(Config::GetCoin(), 1000 - 150 + 40);
+    EXPECT_FALSE(PendingRewards::IsPending(spin->pendingRewardId));
+    RewardPopup::instance->TouchClose();
+    EXPECT_EQ(Config::GetCoin(), 890);
+}
+
+TEST_F(SpinPopupTest, AWheelWithoutItsTableTakesNoVideo) {
+    SpinPopup* spin = Open(500);
+    spin->listDatas.clear();
+    spin->listPercents.clear();
+    spin->TouchClose();
+    ASSERT_TRUE(StepUntil([&] { return !Shown(spin->gameObject()); }, 2));
+    Press(GamePlayManager::instance->btnWatchVideo);
+    ASSERT_TRUE(WaitUntilIn(spin->btnClose, 3));
+    Press(spin->btnWatchAds);
+    EXPECT_FALSE(spin->isSpin);
+    EXPECT_EQ(LogCount(eng::LogLevel::Log, "SpinPopup TouchWatchAds"), 0) << "no video asked";
+    EXPECT_FALSE(Shown(spin->lockGroup));
+    EXPECT_TRUE(PendingRewards::List().empty());
 }
 
 }  // namespace

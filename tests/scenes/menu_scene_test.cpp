@@ -5,9 +5,11 @@
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "flow/pending_rewards.h"
 #include "meta/chest_popup.h"
 #include "meta/coin_group.h"
 #include "meta/menu_coin_group.h"
+#include "meta/notification_popup.h"
 #include "meta/shop_popup2.h"
 #include "meta/star_chest_button.h"
 #include "meta/tb_ui_view.h"
@@ -207,6 +209,36 @@ TEST_F(MenuScene, PlayScreenShowsTheCoinBalance) {
     EXPECT_EQ(coins->txtCoin->text, "180");
     Config::SetCoin(75);
     EXPECT_EQ(coins->txtCoin->text, "75");
+}
+
+TEST_F(MenuScene, ARewardLeftWaitingByAnEarlierRunIsGrantedOnceWithANotice) {
+    // What a run that was killed with a broken bank and a spin's prize on screen leaves behind.
+    eng::Prefs::SetInt("coin", 40);
+    eng::Prefs::SetInt("SHUFFLE", 1);
+    PendingRewards::Add("piggyBank", {{Config::SHOPITEM::COIN, 1000, 0}});
+    PendingRewards::Add("spin", {{Config::SHOPITEM::SHUFFLE, 2, 0}});
+    BootToMenu();
+    EXPECT_EQ(Config::currCoin, 1040);
+    EXPECT_EQ(Config::GetCoin(), 1040);
+    EXPECT_EQ(Config::GetCount_ItemHelp(Config::ITEMHELP_TYPE::SHUFFLE), 3);
+    EXPECT_TRUE(PendingRewards::List().empty());
+    // One notice for both, once the menu is in.
+    auto toasts = [] {
+        std::vector<std::string> out;
+        for (ItemNotification* item :
+             FindInScene("NotificationPopup")->GetComponentsInChildren<ItemNotification>())
+            out.push_back(item->txtContent->text);
+        return out;
+    };
+    ASSERT_TRUE(StepUntil([&] { return !toasts().empty(); }, kEntrance));
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"Reward kept for you: +1000 Coins, +2 Shuffle"}));
+
+    // The next visit of the menu grants nothing more.
+    eng::Ref<MenuManager> old = MenuManager::instance;
+    eng::SceneManager::LoadScene("Menu");
+    ASSERT_TRUE(StepUntil([&] { return !old && MenuManager::instance; }, 2));
+    Step(kEntrance);
+    EXPECT_EQ(Config::GetCoin(), 1040);
 }
 
 }  // namespace
