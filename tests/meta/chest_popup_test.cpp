@@ -14,6 +14,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "meta/chest_popup.h"
+#include "meta/held_back_videos.h"
+#include "meta/notification_popup.h"
 #include "meta/reward_item.h"
 #include "meta/star_chest_button.h"
 #include "meta/tb_ui_view.h"
@@ -345,6 +347,29 @@ TEST_F(ChestTest, FailedVideoLeavesTheRewardsOnOffer) {
     EXPECT_TRUE(Shown(chest->popup));
     EXPECT_TRUE(chest->btnWatchAds->Interactable());
     EXPECT_FALSE(chest->isCollected);
+}
+
+// A video the ad layer holds back answers nothing: the popup unlocks and says so, the rewards
+// stay on offer, and the next press (shown) takes them.
+TEST_F(ChestTest, AHeldBackVideoUnlocksThePopupAndSaysSo) {
+    HeldBackVideos heldBack("chest");
+    ChestPopup* chest = OpenFullChest();
+    const Stock before = Now();
+    const std::vector<ConfigItemShopData> rewards = chest->listDatas;
+    Press(chest->btnWatchAds);
+    EXPECT_FALSE(Shown(chest->lockGroup));
+    EXPECT_TRUE(Shown(chest->popup));
+    EXPECT_EQ(Now(), before);
+    bool toast = false;
+    for (ItemNotification* item :
+         FindInScene("NotificationPopup")->GetComponentsInChildren<ItemNotification>())
+        toast = toast || item->txtContent->text == "No Video Available!";
+    EXPECT_TRUE(toast);
+
+    Step(1.0);
+    Press(chest->btnWatchAds);
+    ASSERT_TRUE(StepUntil([&] { return chest->isCollected; }, 5));
+    EXPECT_EQ(Now(), Plus(before, rewards));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/ui/text.h"
+#include "meta/held_back_videos.h"
 #include "meta/result_popup_fixture.h"
 #include "meta/reward_item.h"
 #include "meta/reward_popup.h"
@@ -218,6 +219,21 @@ TEST_F(RewardPopupTest, FailedVideoLeavesTheOfferOpen) {
     WaitClosed(popup);
     EXPECT_EQ(Config::GetCoin(), 140);
     EXPECT_EQ(Config::gameState, Config::GAME_STATE::PLAYING);
+}
+
+// A held-back video answers nothing: the offer is the player's again, with a notice.
+TEST_F(RewardPopupTest, AHeldBackVideoUnlocksTheOfferAndSaysSo) {
+    HeldBackVideos heldBack("reward");
+    RewardPopup* popup = OpenWith({Entry(Config::SHOPITEM::COIN, 40)});
+    TapButton(TwiceButton(popup));
+    ASSERT_TRUE(StepUntil([] { return HasToast("No Video Available!"); }, 1));
+    EXPECT_FALSE(Shown(popup->lockGroup));
+    EXPECT_TRUE(Shown(popup->popup));
+    EXPECT_EQ(Config::GetCoin(), 100);
+    Step(0.5);
+    Press(popup->btnClose);
+    WaitClosed(popup);
+    EXPECT_EQ(Config::GetCoin(), 140);
 }
 
 }  // namespace

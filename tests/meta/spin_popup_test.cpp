@@ -13,6 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/ui/text.h"
 #include "flow/pending_rewards.h"
+#include "meta/held_back_videos.h"
 #include "meta/result_popup_fixture.h"
 #include "meta/reward_popup.h"
 #include "meta/shop_popup2.h"
@@ -416,6 +417,21 @@ TEST_F(SpinPopupTest, AWheelWithoutItsTableTakesNoVideo) {
     EXPECT_EQ(LogCount(eng::LogLevel::Log, "SpinPopup TouchWatchAds"), 0) << "no video asked";
     EXPECT_FALSE(Shown(spin->lockGroup));
     EXPECT_TRUE(PendingRewards::List().empty());
+}
+
+// A held-back video answers nothing: the wheel is the player's again, video button included.
+TEST_F(SpinPopupTest, AHeldBackVideoSpinHandsTheWheelBack) {
+    HeldBackVideos heldBack("spin");
+    SpinPopup* spin = Open(0);
+    Press(spin->btnWatchAds);
+    ASSERT_TRUE(StepUntil([] { return HasToast("No Video Available!"); }, 1));
+    EXPECT_FALSE(spin->isSpin);
+    EXPECT_FALSE(Shown(spin->lockGroup));
+    EXPECT_TRUE(spin->btnWatchAds->Interactable());
+    EXPECT_TRUE(PendingRewards::List().empty());
+    Step(0.5);
+    Press(spin->btnWatchAds);  // shown this time
+    ASSERT_TRUE(StepUntil([&] { return spin->isSpin; }, 5));
 }
 
 }  // namespace

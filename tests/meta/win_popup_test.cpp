@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/slider.h"
+#include "meta/held_back_videos.h"
 #include "meta/result_popup_fixture.h"
 #include "meta/tb_ui_view.h"
 #include "meta/win_popup2.h"
@@ -355,6 +356,20 @@ TEST_F(WinPopupTest, AClaimAtTheTopOfTheBalanceHoldsAtTheLargestBalance) {
     Press(win->btnClaim);
     EXPECT_EQ(Config::GetCoin(), INT32_MAX);
     EXPECT_EQ(Config::currCoin, INT32_MAX);
+}
+
+// A held-back video answers nothing: both claims are the player's again, with a notice.
+TEST_F(WinPopupTest, AHeldBackVideoClaimHandsTheChoiceBack) {
+    HeldBackVideos heldBack("win");
+    WinPopup2* win = WinAndWaitForClaims(3);
+    const int before = Config::currCoin;
+    TapButton(win->btnClaimxReward);
+    ASSERT_TRUE(StepUntil([] { return HasToast("No Video Available!"); }, 1));
+    EXPECT_FALSE(Shown(win->lockGroup));
+    EXPECT_EQ(Config::currCoin, before);
+    Step(0.5);
+    Press(win->btnClaim);
+    EXPECT_EQ(Config::GetCoin(), before + 5);
 }
 
 }  // namespace
