@@ -85,6 +85,7 @@ void Runtime::Step(double realSeconds) {
     w.RunRoutines();
     w.RunLateUpdates();
     Audio::Update(Time::unscaledDeltaTime());
+    Prefs::Update(Time::realtimeAsDouble());  // retries a save that failed (a lock, a full disk)
     w.RunDestroys();
     Canvas::UpdateAllLayouts();
     platform_->Render();

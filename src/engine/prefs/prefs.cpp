@@ -1,14 +1,16 @@
-// The preference store on SQLite: opening (and moving a damaged file aside), loading into memory,
-// and writing pending changes in one transaction.
+// The preference store on SQLite: opening (moving a damaged file aside, leaving one it merely
+// cannot use alone), loading into memory, writing pending changes in one transaction, and
+// keeping them pending through a full disk or a lock held by another process.
 #include "engine/prefs/prefs.h"
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -29,8 +31,24 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "prefs.sqlite";
-// Bumped when the table layout changes; a file with another version is treated as damaged.
+// Bumped when the table layout changes; a file with another version belongs to another build
+// and is left alone.
 constexpr int kSchemaVersion = 1;
+
+// How long SQLite waits for a lock held by another process: a save during play must not hold
+// up a frame (it stays pending and `Update` retries it); the opening and the last save at exit
+// run outside the frames and may wait.
+constexpr int kSaveBusyMs = 2;
+constexpr int kOpenBusyMs = 2000;
+// After a failed save, `Update` tries again this often.
+constexpr double kRetrySeconds = 0.25;
+// A lock held through retries for this long is reported as `PrefsTrouble::Busy`.
+constexpr double kBusyReportSeconds = 5;
+// The write-ahead journal is checkpointed into the file once it holds this many pages (SQLite's
+// default is 1000, 4 MB, which a nearly full disk cannot give), and cut back to this size after
+// a checkpoint has emptied it.
+constexpr int kWalAutoCheckpointPages = 32;
+constexpr int kWalSizeLimitBytes = 64 * 1024;
 
 /// The statements every save runs, compiled once per open file: a save that compiled them
 /// again each time made some twenty allocations per statement (SQLite's parser alone takes
@@ -51,6 +69,17 @@ struct PrefsState {
     sqlite3* db = nullptr;
     SaveStatements save;  // prepared on the first save after opening; finalised with the file
     fs::path folder;
+
+    bool unavailable = false;  // Open wanted a file and could not use one
+    PrefsTrouble trouble = PrefsTrouble::None;
+    std::function<void(PrefsTrouble)> listener;
+    bool quiet = false;     // Close's last save tells the listener nothing
+    double now = 0;         // the clock of the last Update
+    bool retry = false;     // the last save failed: Update tries again
+    double failedAt = 0;    // when (on Update's clock)
+    double busySince = -1;  // when saves began to find the file locked (-1: they do not)
+    std::string lastError;  // the failure already logged, so retries do not repeat it
+    int failedSaves = 0;    // saves failed in a row
 };
 
 PrefsState& State() {
@@ -77,26 +106,22 @@ class Statement {
 };
 
 /// Why opening failed; `damaged` says whether the file itself is at fault (so moving it aside
-/// helps) rather than the machine (a lock held by another process, a full disk).
+/// helps). Only SQLite's own verdict (not a database, corrupt) or a readable header that is not
+/// SQLite's counts: anything else (a lock, permissions, file handles, a full disk, I/O errors, a
+/// layout of another build) is trouble of the moment or of the machine, and the file is kept.
 struct OpenError {
     std::string reason;
-    bool damaged = true;
+    bool damaged = false;
 };
+
+bool IsDamage(int rc) {
+    return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
+}
 
 OpenError ErrorOf(sqlite3* db, int rc, std::string_view what) {
     OpenError e;
     e.reason = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_FULL:
-        case SQLITE_NOMEM:
-        case SQLITE_INTERRUPT:
-            e.damaged = false;
-            break;
-        default:
-            break;
-    }
+    e.damaged = IsDamage(rc);
     return e;
 }
 
@@ -124,7 +149,7 @@ std::optional<OpenError> CreateSchema(sqlite3* db) {
         std::to_string(kSchemaVersion) + "; COMMIT;";
     int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg);
     if (rc == SQLITE_OK) return std::nullopt;
-    OpenError e = ErrorOf(db, rc, "cannot create the table");
+    OpenError e = ErrorOf(db, sqlite3_extended_errcode(db), "cannot create the table");
     if (msg) e.reason = std::string("cannot create the table: ") + msg;
     sqlite3_free(msg);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -165,24 +190,62 @@ std::optional<OpenError> LoadRows(sqlite3* db, std::map<std::string, PrefValue, 
     return std::nullopt;
 }
 
-/// A non-empty file without SQLite's magic header is not ours. Checked before SQLite opens it,
-/// because SQLite would rewrite or delete the -wal/-shm files found beside it.
+/// Looks at the file before SQLite opens it. A readable non-empty file without SQLite's magic
+/// header is not ours (damaged): checked first because SQLite would rewrite or delete the
+/// -wal/-shm files found beside it. Something other than a file in its place (a folder, a pipe
+/// SQLite would wait on for ever), or a file that cannot be read (permissions, no file handle
+/// left, an I/O error) is trouble, not damage.
 std::optional<OpenError> CheckHeader(const fs::path& file) {
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) == 0 || ec) return std::nullopt;
+    const fs::file_status st = fs::status(file, ec);
+    if (!fs::exists(st)) return std::nullopt;  // created by SQLite
+    if (!fs::is_regular_file(st))
+        return OpenError{fs::is_directory(st) ? "a folder is in its place"
+                                              : "something other than a file is in its place"};
     static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its terminating zero
     char head[sizeof kMagic] = {};
-    std::ifstream in(file, std::ios::binary);
-    in.read(head, sizeof head);
-    if (in.gcount() == std::streamsize(sizeof head) && std::memcmp(head, kMagic, sizeof head) == 0)
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return OpenError{std::string("cannot read its header: ") + std::strerror(errno)};
+    size_t got = 0;
+    while (got < sizeof head) {
+        const ssize_t n = ::read(fd, head + got, sizeof head - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            return OpenError{std::string("cannot read its header: ") + std::strerror(err)};
+        }
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    if (got == 0 || (got == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0))
         return std::nullopt;
-    return OpenError{"not a database: no SQLite header"};
+    return OpenError{"not a database: no SQLite header", true};
+}
+
+/// Whether the -wal beside `file` may hold saves not yet folded into it (a game that ended
+/// without closing the store leaves them there).
+bool WalMayHoldSaves(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file.string() + "-wal", ec);
+    return ec ? ec != std::errc::no_such_file_or_directory : size > 0;
+}
+
+/// While the file is not known to be usable, closing the connection must leave the file and a
+/// -wal holding saves as they were: no checkpoint into the file, no -wal deleted. (Without such
+/// a -wal SQLite's own close removes the empty -wal and -shm it made.)
+void KeepFilesOnClose(sqlite3* db, bool keep) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep ? 1 : 0, nullptr);
+    int persist = keep ? 1 : 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
 }
 
 /// Opens the file, sets the journal, checks the layout and loads the values.
 std::optional<OpenError> OpenFile(const fs::path& file, sqlite3** outDb,
                                   std::map<std::string, PrefValue, std::less<>>& values) {
     if (auto e = CheckHeader(file)) return e;
+    const bool walMayHoldSaves = WalMayHoldSaves(file);
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -191,13 +254,17 @@ std::optional<OpenError> OpenFile(const fs::path& file, sqlite3** outDb,
         return std::optional<OpenError>(std::move(e));
     };
     if (rc != SQLITE_OK) return fail(ErrorOf(db, rc, "cannot open"));
+    sqlite3_extended_result_codes(db, 1);
+    if (walMayHoldSaves) KeepFilesOnClose(db, true);
+    // SQLite opens a file it may not write read-only without a word; every save would fail.
+    if (sqlite3_db_readonly(db, "main") == 1) return fail({"the file is read-only"});
     // Another running copy of the game may hold a write lock for a moment.
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, kOpenBusyMs);
 
     std::string check;
     rc = QueryText(db, "PRAGMA quick_check", &check);
     if (rc != SQLITE_OK) return fail(ErrorOf(db, rc, "integrity check failed"));
-    if (check != "ok") return fail({"integrity check failed: " + check});
+    if (check != "ok") return fail({"integrity check failed: " + check, true});
 
     std::string version, tables;
     rc = QueryText(db, "PRAGMA user_version", &version);
@@ -205,23 +272,31 @@ std::optional<OpenError> OpenFile(const fs::path& file, sqlite3** outDb,
     if (rc != SQLITE_OK) return fail(ErrorOf(db, rc, "cannot read the layout"));
     const bool fresh = tables == "0";
     if (!fresh && version != std::to_string(kSchemaVersion))
-        return fail({"unknown layout version " + version});
+        return fail({"layout version " + version + " of another build of the game"});
     std::map<std::string, PrefValue, std::less<>> loaded;
     if (!fresh) {
         if (auto e = LoadRows(db, loaded)) return fail(*e);
     }
 
     // The journal is switched only once the file is known to be ours: a foreign or damaged file
-    // is moved aside exactly as it was found.
+    // is moved aside, or left, exactly as it was found. The switch is a transaction of its own:
+    // when it fails the file is as before.
     std::string mode;
     rc = QueryText(db, "PRAGMA journal_mode = WAL", &mode);
     if (rc != SQLITE_OK) return fail(ErrorOf(db, rc, "cannot set the journal"));
     if (mode != "wal") return fail({"cannot use a write-ahead journal (got '" + mode + "')"});
-    rc = QueryText(db, "PRAGMA synchronous = FULL", nullptr);
-    if (rc != SQLITE_OK) return fail(ErrorOf(db, rc, "cannot set synchronous writes"));
+    for (const std::string& pragma :
+         {std::string("PRAGMA synchronous = FULL"),
+          "PRAGMA wal_autocheckpoint = " + std::to_string(kWalAutoCheckpointPages),
+          "PRAGMA journal_size_limit = " + std::to_string(kWalSizeLimitBytes)}) {
+        rc = QueryText(db, pragma.c_str(), nullptr);
+        if (rc != SQLITE_OK) return fail(ErrorOf(db, rc, "cannot set up the journal"));
+    }
     if (fresh) {
         if (auto e = CreateSchema(db)) return fail(*e);
     }
+    KeepFilesOnClose(db, false);  // closing folds the -wal into the file again
+    sqlite3_busy_timeout(db, kSaveBusyMs);
     values = std::move(loaded);
     *outDb = db;
     return std::nullopt;
@@ -309,14 +384,14 @@ bool PrepareSaveStatements(sqlite3* db, SaveStatements& st) {
     return true;
 }
 
-/// Writes the dirty keys in one transaction; false (after a rollback) on any failure, with
-/// SQLite's message in `error`.
-bool WritePending(PrefsState& s, std::string* error) {
+/// Writes the dirty keys in one transaction. Returns SQLITE_OK, or (after a rollback) SQLite's
+/// extended code of the first failure, with its message in `error`.
+int WritePending(PrefsState& s, std::string* error) {
     sqlite3* db = s.db;
     SaveStatements& st = s.save;
     if (!PrepareSaveStatements(db, st) || RunOnce(st.begin) != SQLITE_DONE) {
         *error = sqlite3_errmsg(db);
-        return false;
+        return sqlite3_extended_errcode(db);
     }
     bool ok = true;
     if (s.clearAll) ok = RunOnce(st.clear) == SQLITE_DONE;
@@ -324,18 +399,21 @@ bool WritePending(PrefsState& s, std::string* error) {
         auto v = s.values.find(*it);
         ok = v != s.values.end() ? WriteValue(st.upsert, *it, v->second) : DeleteRow(st.del, *it);
     }
+    int rc = ok ? SQLITE_OK : sqlite3_extended_errcode(db);
+    if (!ok) *error = sqlite3_errmsg(db);
     // The bound texts belong to the map: nothing may point at them once the save is over.
     sqlite3_reset(st.upsert);
     sqlite3_clear_bindings(st.upsert);
     sqlite3_reset(st.del);
     sqlite3_clear_bindings(st.del);
-    if (!ok) *error = sqlite3_errmsg(db);
     if (ok && RunOnce(st.commit) != SQLITE_DONE) {
+        rc = sqlite3_extended_errcode(db);
         *error = sqlite3_errmsg(db);
         ok = false;
     }
-    if (!ok) RunOnce(st.rollback);
-    return ok;
+    // (SQLite may have rolled back on its own after a full disk; then this finds no transaction.)
+    if (!ok && !sqlite3_get_autocommit(db)) RunOnce(st.rollback);
+    return ok ? SQLITE_OK : (rc == SQLITE_OK ? SQLITE_ERROR : rc);
 }
 
 void CloseDb(PrefsState& s) {
@@ -347,6 +425,26 @@ void CloseDb(PrefsState& s) {
 
 void MarkDirty(std::string_view key) {
     State().dirty.emplace(key);
+}
+
+void SetTrouble(PrefsState& s, PrefsTrouble trouble) {
+    const PrefsTrouble was = s.trouble;
+    s.trouble = trouble;
+    if (was != PrefsTrouble::None || trouble == PrefsTrouble::None || s.quiet || !s.listener)
+        return;
+    // A copy: the listener may replace itself.
+    auto listener = s.listener;
+    listener(trouble);
+}
+
+bool IsBusy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+/// A write that failed for want of space (or of I/O) may pass once the write-ahead journal is
+/// folded into the file and cut to nothing.
+bool MayNeedSpace(int rc) {
+    return (rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR;
 }
 
 // The save journal, for the crash-safety check: when the environment names a file in
@@ -408,6 +506,20 @@ void JournalBegin(const PrefsState& s) {
 
 }  // namespace
 
+const char* PrefsTroubleName(PrefsTrouble trouble) {
+    switch (trouble) {
+        case PrefsTrouble::None:
+            return "none";
+        case PrefsTrouble::Unavailable:
+            return "unavailable";
+        case PrefsTrouble::SaveFailed:
+            return "save failed";
+        case PrefsTrouble::Busy:
+            return "busy";
+    }
+    return "none";
+}
+
 const char* PrefTypeName(PrefType type) {
     switch (type) {
         case PrefType::Int:
@@ -427,6 +539,12 @@ bool Prefs::Open(const fs::path& folder) {
     s.values.clear();
     s.dirty.clear();
     s.clearAll = false;
+    s.unavailable = true;  // until a file is in use
+    s.trouble = PrefsTrouble::None;
+    s.retry = false;
+    s.busySince = -1;
+    s.lastError.clear();
+    s.failedSaves = 0;
 
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -439,23 +557,30 @@ bool Prefs::Open(const fs::path& folder) {
     OpenJournal();
     const fs::path file = File();
     auto error = OpenFile(file, &s.db, s.values);
-    if (!error) return true;
+    if (!error) {
+        s.unavailable = false;
+        return true;
+    }
 
     if (!error->damaged) {
         Debug::LogError("Prefs: cannot open '" + file.string() + "' (" + error->reason +
-                        "); keeping preferences in memory only");
+                        "); keeping preferences in memory only; the file is left as it is and "
+                        "tried again at the next start");
         return false;
     }
     auto moved = MoveAside(file);
     if (!moved) {
-        Debug::LogError("Prefs: '" + file.string() + "' is unusable (" + error->reason +
+        Debug::LogError("Prefs: '" + file.string() + "' is damaged (" + error->reason +
                         ") and cannot be moved aside; keeping preferences in memory only");
         return false;
     }
-    Debug::LogError("Prefs: '" + file.string() + "' is unusable (" + error->reason +
+    Debug::LogError("Prefs: '" + file.string() + "' is damaged (" + error->reason +
                     "); moved it to '" + moved->string() + "' and starting from defaults");
     auto retry = OpenFile(file, &s.db, s.values);
-    if (!retry) return true;
+    if (!retry) {
+        s.unavailable = false;
+        return true;
+    }
     Debug::LogError("Prefs: cannot create '" + file.string() + "' (" + retry->reason +
                     "); keeping preferences in memory only");
     return false;
@@ -463,9 +588,22 @@ bool Prefs::Open(const fs::path& folder) {
 
 void Prefs::Close() {
     PrefsState& s = State();
-    if (!s.db) return;
-    Save();
+    if (!s.db) {
+        s.unavailable = false;  // closed on purpose from here on
+        return;
+    }
+    // No frame runs any more: the last save may wait for another process's lock.
+    sqlite3_busy_timeout(s.db, kOpenBusyMs);
+    s.quiet = true;
+    if (!Save())
+        Debug::LogError("Prefs: closing '" + File().string() +
+                        "' with unsaved changes; they are lost");
+    s.quiet = false;
     CloseDb(s);
+    s.unavailable = false;
+    s.retry = false;
+    s.busySince = -1;
+    s.trouble = PrefsTrouble::None;
 }
 
 bool Prefs::IsOpen() {
@@ -545,29 +683,92 @@ void Prefs::DeleteAll() {
     s.clearAll = true;
 }
 
+namespace {
+
+/// One attempt at writing the pending changes, framed in the save journal.
+int SaveOnce(PrefsState& s, std::string* error) {
+    const bool journal = TheJournal().fd >= 0;
+    if (journal) JournalBegin(s);
+    const int rc = WritePending(s, error);
+    if (journal) JournalWrite({{rc == SQLITE_OK ? "done" : "failed", TheJournal().seq}});
+    return rc;
+}
+
+}  // namespace
+
 bool Prefs::Save() {
     PrefsState& s = State();
+    const bool pending = !s.dirty.empty() || s.clearAll;
     if (!s.db) {
         // Memory only: nothing to write, and nothing to keep pending for a file opened later
         // (Open replaces the values with the file's).
         s.dirty.clear();
         s.clearAll = false;
+        if (pending && s.unavailable) SetTrouble(s, PrefsTrouble::Unavailable);
         return false;
     }
-    if (s.dirty.empty() && !s.clearAll) return true;
-    const bool journal = TheJournal().fd >= 0;
-    if (journal) JournalBegin(s);
+    if (!pending) return true;
     std::string error;
-    const bool ok = WritePending(s, &error);
-    if (journal) JournalWrite({{ok ? "done" : "failed", TheJournal().seq}});
-    if (!ok) {
-        Debug::LogError("Prefs: cannot save to '" + File().string() + "' (" + error +
-                        "); the changes stay in memory and are retried on the next save");
-        return false;
+    int rc = SaveOnce(s, &error);
+    if (MayNeedSpace(rc)) {
+        // Fold the write-ahead journal into the file and cut it to nothing, then try once more:
+        // the space the journal held is often all a nearly full disk needs.
+        sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        std::string again;
+        rc = SaveOnce(s, &again);
+        if (rc != SQLITE_OK) error = again;
     }
-    s.dirty.clear();
-    s.clearAll = false;
-    return true;
+    if (rc == SQLITE_OK) {
+        s.dirty.clear();
+        s.clearAll = false;
+        if (s.failedSaves > 0)
+            Debug::Log("Prefs: saved to '" + File().string() + "' again after " +
+                       std::to_string(s.failedSaves) + " failed attempts");
+        s.failedSaves = 0;
+        s.lastError.clear();
+        s.retry = false;
+        s.busySince = -1;
+        SetTrouble(s, PrefsTrouble::None);
+        return true;
+    }
+
+    ++s.failedSaves;
+    s.retry = true;
+    s.failedAt = s.now;
+    // Logged once per kind of failure, not at every retry.
+    if (error != s.lastError)
+        Debug::LogError("Prefs: cannot save to '" + File().string() + "' (" + error +
+                        "); the changes stay in memory and are retried");
+    s.lastError = error;
+    if (IsBusy(rc)) {
+        if (s.busySince < 0) s.busySince = s.now;
+        if (s.now - s.busySince >= kBusyReportSeconds) SetTrouble(s, PrefsTrouble::Busy);
+    } else {
+        s.busySince = -1;
+        SetTrouble(s, PrefsTrouble::SaveFailed);
+    }
+    return false;
+}
+
+void Prefs::Update(double realtimeSeconds) {
+    PrefsState& s = State();
+    s.now = realtimeSeconds;
+    if (!s.retry) return;
+    // (A clock that went back, a new session's, retries at once.)
+    if (realtimeSeconds - s.failedAt < kRetrySeconds && realtimeSeconds >= s.failedAt) return;
+    if (!s.db || (s.dirty.empty() && !s.clearAll)) {
+        s.retry = false;
+        return;
+    }
+    Save();
+}
+
+PrefsTrouble Prefs::Trouble() {
+    return State().trouble;
+}
+
+void Prefs::SetTroubleListener(std::function<void(PrefsTrouble)> listener) {
+    State().listener = std::move(listener);
 }
 
 bool Prefs::HasPendingChanges() {

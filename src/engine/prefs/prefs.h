@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,6 +26,26 @@ struct PrefEntry {
     PrefType type() const { return static_cast<PrefType>(value.index()); }
 };
 
+/// What keeps the store from writing the player's values to its file, as `Prefs::Trouble` reports
+/// it. The values themselves stay in memory and readable whatever the trouble.
+enum class PrefsTrouble {
+    None,
+    /// `Open` wanted a file but could not use it (no folder, a file it cannot read or write, one
+    /// of another build's layout, a lock held at start-up, too few file handles, a full disk):
+    /// play goes on in memory and nothing is written this session. The file is left as it was
+    /// and tried again at the next `Open`.
+    Unavailable,
+    /// The file is open but a save failed (a full disk, an I/O error): the changes are kept and
+    /// written by a later save once it succeeds.
+    SaveFailed,
+    /// Another process has held the file's write lock for 5 s or more of retries: the changes
+    /// are kept and written once it lets go.
+    Busy,
+};
+
+/// "none", "unavailable", "save failed" or "busy".
+const char* PrefsTroubleName(PrefsTrouble trouble);
+
 /// Process-wide key-value preferences. A key holds one typed value; reading it as another type
 /// returns the default. Without `Open` the store lives in memory only (tests, a missing data
 /// folder). Changes are kept in memory until `Save`, which writes them in one transaction; a
@@ -32,12 +53,19 @@ struct PrefEntry {
 class Prefs {
   public:
     /// Creates `folder` (with parents) when missing and opens or creates `prefs.sqlite` in it,
-    /// replacing the in-memory values with the file's. A damaged or unreadable file is moved
-    /// aside to `prefs.sqlite.damaged-<unix seconds>` (with its -wal/-shm files), logged, and the
-    /// store starts empty. When no file can be used the store runs in memory only. Returns
-    /// whether a file is in use. An open store is closed (and saved) first.
+    /// replacing the in-memory values with the file's. Only a damaged file (SQLite finds it is
+    /// not a database or is corrupt, or its header is not SQLite's) is moved aside to
+    /// `prefs.sqlite.damaged-<unix seconds>` (with its -wal/-shm files), logged, and the store
+    /// starts empty. Any other trouble (a lock held by another process for 2 s, permissions,
+    /// too few file handles, a full disk, an I/O error, something other than a file in its
+    /// place, a layout this build does not know) leaves the file and its -wal/-shm exactly as
+    /// they were, is logged with the file and the reason, and the store runs in memory only
+    /// (`PrefsTrouble::Unavailable` at the first save with changes). Returns whether a file is
+    /// in use. An open store is closed (and saved) first.
     static bool Open(const std::filesystem::path& folder);
-    /// Saves pending changes and closes the file; the values stay readable in memory.
+    /// Saves pending changes, waiting up to 2 s for a lock held by another process, and closes
+    /// the file; the values stay readable in memory. Reports nothing to the trouble listener
+    /// (the program is ending).
     static void Close();
     /// Whether a file backs the store.
     static bool IsOpen();
@@ -63,16 +91,35 @@ class Prefs {
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    /// Writes pending changes in one transaction. Returns false when nothing could be written
-    /// (no file, or a failed write, which is logged and retried on the next Save).
+    /// Writes pending changes in one transaction without waiting for a lock held by another
+    /// process (at most a couple of milliseconds), so it can run in a frame. Returns false when
+    /// nothing could be written: no file, or a failed write, which keeps every unsaved change
+    /// pending for the next `Save` or `Update`. On a full disk or an I/O error the write-ahead
+    /// journal is checkpointed and truncated to free space and the write tried once more.
     static bool Save();
     /// Whether changes are waiting for `Save`.
     static bool HasPendingChanges();
 
+    /// Called once a frame by the runtime with its real-time clock (seconds). After a failed
+    /// save it retries the pending changes at most every 0.25 s; otherwise it costs one test.
+    static void Update(double realtimeSeconds);
+    /// The current trouble: `None` again once a save succeeds (`Unavailable` lasts until an
+    /// `Open` succeeds; `Close` and `Open` clear it). A lock held for less than 5 s of retries
+    /// changes nothing here (`HasPendingChanges` says the changes wait). A store that never
+    /// called `Open` (memory only on purpose, as tests use) never reports any.
+    static PrefsTrouble Trouble();
+    /// `listener` (or none) is called on the calling thread (the main thread) each time
+    /// `Trouble()` changes from `None` to another value, from within `Save` or `Update`; so a
+    /// full disk is told once, and told again only if it comes back after a save succeeded.
+    /// `Busy` is reported once the lock has been held through 5 s of retries. `Reset` forgets
+    /// the listener.
+    static void SetTroubleListener(std::function<void(PrefsTrouble)> listener);
+
     /// Every key with its value, sorted by key.
     static std::vector<PrefEntry> Entries();
 
-    /// Closes the file without saving and forgets every value: a fresh in-memory store.
+    /// Closes the file without saving and forgets every value, the trouble and its listener: a
+    /// fresh in-memory store.
     static void Reset();
 };
 

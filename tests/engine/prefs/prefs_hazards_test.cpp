@@ -1,12 +1,17 @@
-// Preference store under hazards from outside the game: a file locked by another process, and the
-// save journal that the crash-safety check reads.
+// Preference store under hazards from outside the game: a file locked by another process (at
+// start-up and during play), a file the user may not read or write, too few file handles, and
+// the save journal that the crash-safety check reads. None of them is damage: the player's file
+// is never moved aside or changed for them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +19,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -21,8 +27,34 @@
 
 namespace fs = std::filesystem;
 using eng::Prefs;
+using eng::PrefsTrouble;
 
 namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<nlohmann::json> JournalLines(const fs::path& journal) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(ReadAll(journal));
+    for (std::string l; std::getline(in, l);) lines.push_back(nlohmann::json::parse(l));
+    return lines;
+}
+
+/// Records what the trouble listener is told.
+struct TroubleLog {
+    std::vector<PrefsTrouble> calls;
+    void Listen() {
+        Prefs::SetTroubleListener([this](PrefsTrouble t) { calls.push_back(t); });
+    }
+};
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
 
 class PrefsHazards : public ::testing::Test {
   protected:
@@ -43,6 +75,7 @@ class PrefsHazards : public ::testing::Test {
     }
 
     fs::path File() const { return dir_ / "prefs.sqlite"; }
+    fs::path Journal() const { return dir_ / "journal.jsonl"; }
 
     static std::vector<std::string> Errors() {
         std::vector<std::string> out;
@@ -68,13 +101,41 @@ class PrefsHazards : public ::testing::Test {
         Errors();
     }
 
+    /// A store whose last saves live in its -wal alone, as a game killed after saving leaves
+    /// it: coin = 250 is lost if anything deletes, truncates or folds that file wrongly.
+    void SeedFileLeftByACrash() {
+        ASSERT_TRUE(Prefs::Open(dir_));
+        Prefs::SetInt("coin", 100);
+        ASSERT_TRUE(Prefs::Save());
+        Prefs::Close();
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = Prefs::Open(dir_);
+            Prefs::SetInt("coin", 250);
+            ok = ok && Prefs::Save();
+            _exit(ok ? 0 : 1);  // no close: the -wal stays as it is
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_GT(fs::file_size(dir_ / "prefs.sqlite-wal"), 0u);
+        Prefs::Reset();
+        Errors();
+    }
+
+    /// The bytes of the store file and of its -wal and -shm files ("-" for a missing one).
+    std::vector<std::string> Snapshot() const {
+        std::vector<std::string> out;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const fs::path p = File().string() + suffix;
+            out.push_back(fs::exists(p) ? ReadAll(p) : "-");
+        }
+        return out;
+    }
+
     fs::path dir_;
 };
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 /// Another process that holds an exclusive lock on the store file until it is told to let go.
 class LockingProcess {
@@ -124,6 +185,8 @@ class LockingProcess {
 TEST_F(PrefsHazards, AFileLockedByAnotherProcessIsLeftAloneAndPlayGoesOnInMemory) {
     SeedFile();
     const std::string before = ReadAll(File());
+    TroubleLog told;
+    told.Listen();
     {
         LockingProcess other(File());
         ASSERT_TRUE(other.locked());
@@ -139,6 +202,11 @@ TEST_F(PrefsHazards, AFileLockedByAnotherProcessIsLeftAloneAndPlayGoesOnInMemory
         Prefs::SetInt("coin", 90);
         EXPECT_FALSE(Prefs::Save());
         EXPECT_EQ(Prefs::GetInt("coin", 100), 90);
+        // The game is told once that this session's progress is not kept.
+        EXPECT_EQ(Prefs::Trouble(), PrefsTrouble::Unavailable);
+        Prefs::SetInt("coin", 80);
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_EQ(told.calls, std::vector<PrefsTrouble>{PrefsTrouble::Unavailable});
     }
     // Nothing was moved or touched: the player's file is whole for the next start.
     EXPECT_TRUE(MovedAside().empty());
@@ -196,3 +264,187 @@ TEST_F(PrefsHazards, AFailedSaveIsJournalledAsFailed) {
     EXPECT_EQ(begin["set"], nlohmann::json::parse(R"([["coin", 0, 1]])"));
     EXPECT_EQ(nlohmann::json::parse(second), nlohmann::json({{"failed", begin["begin"]}}));
 }
+
+TEST_F(PrefsHazards, ASaveDuringAnotherWritersLockReturnsAtOnceAndALaterUpdateWritesIt) {
+    SeedFile();
+    setenv("FRUITSTACK_PREFS_JOURNAL", Journal().c_str(), 1);
+    ASSERT_TRUE(Prefs::Open(dir_));
+    TroubleLog told;
+    told.Listen();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    // Each save in a frame gives up at once and keeps its changes, every one of them.
+    double t = 100;
+    Prefs::Update(t);
+    Prefs::SetInt("coin", 240);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_LT(MillisecondsSince(start), 100.0);
+    Prefs::SetInt("stars", 3);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_TRUE(Prefs::HasPendingChanges());
+
+    // Update retries no more than every 0.25 s, each retry as quick.
+    const size_t lines = JournalLines(Journal()).size();
+    Prefs::Update(t + 0.1);
+    EXPECT_EQ(JournalLines(Journal()).size(), lines) << "retried too soon";
+    for (t += 0.3; t < 104.9; t += 0.3) {
+        start = std::chrono::steady_clock::now();
+        Prefs::Update(t);
+        EXPECT_LT(MillisecondsSince(start), 100.0);
+    }
+    EXPECT_GT(JournalLines(Journal()).size(), lines + 2 * 10);
+    // A lock of a few seconds is no news for the player...
+    EXPECT_EQ(Prefs::Trouble(), PrefsTrouble::None);
+    EXPECT_TRUE(told.calls.empty());
+    // ... one held through five seconds of retries is, once.
+    for (; t < 107; t += 0.3) Prefs::Update(t);
+    EXPECT_EQ(Prefs::Trouble(), PrefsTrouble::Busy);
+    EXPECT_EQ(told.calls, std::vector<PrefsTrouble>{PrefsTrouble::Busy});
+
+    // The other writer lets go: the next retry writes everything, no new save needed.
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    Prefs::Update(t += 0.3);
+    EXPECT_FALSE(Prefs::HasPendingChanges());
+    EXPECT_EQ(Prefs::Trouble(), PrefsTrouble::None);
+    EXPECT_EQ(told.calls.size(), 1u);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT group_concat(key || '=' || value) FROM prefs", -1,
+                                 &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "coin=240,stars=3");
+    sqlite3_finalize(st);
+    sqlite3_close(other);
+
+    // The journal: each retry began with every key still unsaved, and only the last is done.
+    auto all = JournalLines(Journal());
+    ASSERT_GE(all.size(), 4u);
+    for (size_t i = 0; i + 2 < all.size(); i += 2) {
+        ASSERT_TRUE(all[i].contains("begin")) << all[i];
+        EXPECT_EQ(all[i]["set"].size(), i == 0 ? 1u : 2u) << all[i];
+        EXPECT_EQ(all[i + 1], nlohmann::json({{"failed", all[i]["begin"]}}));
+    }
+    EXPECT_EQ(all[all.size() - 2]["set"],
+              nlohmann::json::parse(R"([["coin", 0, 240], ["stars", 0, 3]])"));
+    EXPECT_EQ(all.back(), nlohmann::json({{"done", all[all.size() - 2]["begin"]}}));
+}
+
+TEST_F(PrefsHazards, ClosingWaitsForALockHeldBriefly) {
+    SeedFile();
+    ASSERT_TRUE(Prefs::Open(dir_));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Prefs::SetInt("coin", 260);
+    EXPECT_FALSE(Prefs::Save());
+    // At exit no frame is waiting: the last save waits for the lock (up to 2 s).
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    Prefs::Close();
+    release.join();
+    sqlite3_close(other);
+    Prefs::Reset();
+    ASSERT_TRUE(Prefs::Open(dir_));
+    EXPECT_EQ(Prefs::GetInt("coin"), 260);
+}
+
+namespace {
+
+struct PermissionCase {
+    const char* name;
+    fs::perms perms;
+};
+
+class PrefsPermissions : public PrefsHazards,
+                         public ::testing::WithParamInterface<PermissionCase> {};
+
+}  // namespace
+
+TEST_P(PrefsPermissions, AFileTheUserMayNotUseIsLeftAloneAndTriedAgainAtTheNextStart) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads and writes any file";
+    SeedFileLeftByACrash();
+    const auto before = Snapshot();
+    fs::permissions(File(), GetParam().perms);
+    EXPECT_FALSE(Prefs::Open(dir_));
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(File().string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("memory only"), std::string::npos) << errors[0];
+    Prefs::SetInt("coin", 1);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(Prefs::Trouble(), PrefsTrouble::Unavailable);
+
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(MovedAside().empty());
+    EXPECT_TRUE(Snapshot() == before);
+    Prefs::Reset();
+    ASSERT_TRUE(Prefs::Open(dir_));
+    EXPECT_EQ(Prefs::GetInt("coin"), 250);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PrefsPermissions,
+                         ::testing::Values(PermissionCase{"Unreadable", fs::perms::none},
+                                           PermissionCase{"ReadOnly", fs::perms::owner_read}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+/// Lowers the soft limit of open files so that exactly `spare` more can be opened.
+void LeaveSpareFileHandles(int spare) {
+    int limit = 0;
+    for (int free = 0; free < spare || fcntl(limit, F_GETFD) != -1; ++limit)
+        if (fcntl(limit, F_GETFD) == -1) ++free;
+    rlimit lim{};
+    getrlimit(RLIMIT_NOFILE, &lim);
+    lim.rlim_cur = rlim_t(limit);
+    setrlimit(RLIMIT_NOFILE, &lim);
+}
+
+class PrefsFileHandles : public PrefsHazards, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+TEST_P(PrefsFileHandles, TooFewOfThemLeaveTheFileAsItIsForTheNextStart) {
+    SeedFileLeftByACrash();
+    const auto before = Snapshot();
+    // In a child, so the limit does not outlive the case.
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(out[0]);
+        LeaveSpareFileHandles(GetParam());
+        std::string report = Prefs::Open(dir_) ? "opened" : "memory only";
+        for (const auto& e : Errors()) report += "\n" + e;
+        (void)!write(out[1], report.data(), report.size());
+        _exit(0);
+    }
+    close(out[1]);
+    std::string report;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) report.append(buf, size_t(n));
+    close(out[0]);
+    waitpid(pid, nullptr, 0);
+
+    EXPECT_EQ(report.rfind("memory only\nPrefs: cannot open '" + File().string() + "'", 0), 0u)
+        << report;
+    EXPECT_TRUE(MovedAside().empty()) << report;
+    const auto after = Snapshot();
+    EXPECT_TRUE(after[0] == before[0]) << "the file changed";
+    EXPECT_TRUE(after[1] == before[1]) << "its -wal changed";
+    EXPECT_TRUE(after[2] == before[2]) << "its -shm changed";
+    // Enough handles at the next start: the last save is there.
+    ASSERT_TRUE(Prefs::Open(dir_));
+    EXPECT_EQ(Prefs::GetInt("coin"), 250);
+}
+
+// None spare: not even the header can be read. One or two: SQLite opens the file but not all of
+// its -wal and -shm.
+INSTANTIATE_TEST_SUITE_P(Spare, PrefsFileHandles, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { return std::to_string(info.param); });

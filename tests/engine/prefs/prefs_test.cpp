@@ -1,9 +1,10 @@
-// Preference store: typed values in memory, durability through SQLite, and recovery from a
-// damaged file.
+// Preference store: typed values in memory, durability through SQLite, recovery from a damaged
+// file, and a file that is not damaged but cannot be used left as it is.
 #include "engine/prefs/prefs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 
 namespace fs = std::filesystem;
 using eng::Prefs;
+using eng::PrefsTrouble;
 
 namespace {
 
@@ -164,6 +166,16 @@ TEST_F(PrefsTest, EntriesListEveryKeySortedWithItsType) {
     EXPECT_STREQ(eng::PrefTypeName(e[1].type()), "float");
     EXPECT_EQ(e[2].key, "zeta");
     EXPECT_EQ(std::get<std::string>(e[2].value), "z");
+}
+
+TEST_F(PrefsTest, AStoreNeverOpenedReportsNoTrouble) {
+    int told = 0;
+    Prefs::SetTroubleListener([&](PrefsTrouble) { ++told; });
+    Prefs::SetInt("a", 1);
+    EXPECT_FALSE(Prefs::Save());
+    Prefs::Update(10);
+    EXPECT_EQ(Prefs::Trouble(), PrefsTrouble::None);
+    EXPECT_EQ(told, 0);
 }
 
 TEST_F(PrefsTest, ResetForgetsValuesAndClosesTheFile) {
@@ -370,17 +382,10 @@ INSTANTIATE_TEST_SUITE_P(
     Files, PrefsDamageTest,
     ::testing::Values(
         DamageCase{"NotADatabase", [](const fs::path& f) { WriteFile(f, std::string(4096, 'x')); }},
-        DamageCase{"OtherTables",
-                   [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE scores (n INTEGER);"); }},
-        DamageCase{"WrongColumns",
+        DamageCase{"TooShortForAHeader", [](const fs::path& f) { WriteFile(f, "SQLite"); }},
+        DamageCase{"GarbageAfterTheHeader",
                    [](const fs::path& f) {
-                       MakeDatabase(f, "CREATE TABLE prefs (a, b); PRAGMA user_version = 1;");
-                   }},
-        DamageCase{"UnknownVersion",
-                   [](const fs::path& f) {
-                       MakeDatabase(f,
-                                    "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, "
-                                    "value); PRAGMA user_version = 99;");
+                       WriteFile(f, std::string("SQLite format 3", 16) + std::string(8192, 'x'));
                    }},
         DamageCase{"Truncated",
                    [](const fs::path& f) {
@@ -391,9 +396,77 @@ INSTANTIATE_TEST_SUITE_P(
                                     "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c "
                                     "WHERE n < 2000) SELECT hex(randomblob(64)) FROM c;");
                        fs::resize_file(f, 4096 + 100);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Not damage: a file of another layout (another build's, another program's) or something other
+// than a file where the store should be. The game cannot use it, but it is not the game's to
+// rename: it plays from memory and looks again at the next start.
+class PrefsKeptTest : public PrefsTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(PrefsKeptTest, TheFileIsLeftAsItIsAndPlayGoesOnInMemory) {
+    fs::create_directories(dir_);
+    GetParam().make(File());
+    const auto type = fs::symlink_status(File()).type();
+    const std::string before = type == fs::file_type::regular ? ReadFile(File()) : "";
+    std::vector<PrefsTrouble> toldWhat;
+    Prefs::SetTroubleListener([&](PrefsTrouble t) { toldWhat.push_back(t); });
+
+    EXPECT_FALSE(Prefs::Open(dir_));
+    EXPECT_FALSE(Prefs::IsOpen());
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("'" + File().string() + "'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("memory only"), std::string::npos) << errors[0];
+
+    Prefs::SetInt("coin", 90);
+    EXPECT_EQ(Prefs::Trouble(), PrefsTrouble::None) << "nothing to write yet";
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(Prefs::GetInt("coin"), 90);
+    Prefs::SetInt("coin", 80);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(Prefs::Trouble(), PrefsTrouble::Unavailable);
+    EXPECT_EQ(toldWhat, std::vector<PrefsTrouble>{PrefsTrouble::Unavailable});
+
+    EXPECT_TRUE(DamagedFiles(dir_).empty());
+    EXPECT_EQ(fs::symlink_status(File()).type(), type);
+    if (type == fs::file_type::regular) {
+        EXPECT_TRUE(ReadFile(File()) == before);
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.sqlite-wal"));
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.sqlite-shm"));
+    // The next start finds it as it was, and does the same.
+    Prefs::Reset();
+    EXPECT_FALSE(Prefs::Open(dir_));
+    EXPECT_TRUE(DamagedFiles(dir_).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrefsKeptTest,
+    ::testing::Values(
+        DamageCase{"OtherTables",
+                   [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE scores (n INTEGER);"); }},
+        DamageCase{"WrongColumns",
+                   [](const fs::path& f) {
+                       MakeDatabase(f, "CREATE TABLE prefs (a, b); PRAGMA user_version = 1;");
+                   }},
+        DamageCase{"AnotherBuildsLayout",
+                   [](const fs::path& f) {
+                       MakeDatabase(f,
+                                    "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, "
+                                    "value); PRAGMA user_version = 99;");
+                   }},
+        DamageCase{"AnotherBuildsLayoutInWalMode",
+                   [](const fs::path& f) {
+                       MakeDatabase(f,
+                                    "PRAGMA journal_mode = WAL; CREATE TABLE prefs (key TEXT "
+                                    "PRIMARY KEY, type INTEGER, value); PRAGMA user_version = 2;");
                    }},
         DamageCase{"AFolderInItsPlace",
-                   [](const fs::path& f) { fs::create_directories(f / "inner"); }}),
+                   [](const fs::path& f) { fs::create_directories(f / "inner"); }},
+        // (SQLite would wait on a pipe for ever.)
+        DamageCase{"APipeInItsPlace",
+                   [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, WalAndShmFilesMoveWithTheDamagedFile) {
@@ -421,6 +494,7 @@ TEST_F(PrefsTest, WithoutAUsableFolderTheStoreRunsInMemory) {
     EXPECT_EQ(Prefs::GetInt("a"), 5);
     EXPECT_FALSE(Prefs::Save());
     EXPECT_EQ(Prefs::GetInt("a"), 5);
+    EXPECT_EQ(Prefs::Trouble(), PrefsTrouble::Unavailable);
 }
 
 // --- default folder ----------------------------------------------------------------------------
