@@ -41,14 +41,30 @@
 
 #include <sqlite3.h>
 
+#include "ads/qvr_velk_ad_manager.h"
 #include "app/lib/app.h"
 #include "app/lib/game_session.h"
 #include "app/lib/options.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/headless_runner.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resources/resources.h"
 #include "flow/config.h"
+#include "flow/config_records.h"
+#include "flow/game_play_manager.h"
+#include "flow/menu_manager.h"
+#include "flow/pending_rewards.h"
+#include "meta/chest_popup.h"
+#include "meta/piggy_bank_popup.h"
+#include "meta/reward_popup.h"
+#include "meta/spin_popup.h"
+#include "meta/star_chest_button.h"
+#include "meta/tb_ui_button.h"
 #include "meta/user_skin.h"
+#include "scenes/game/game_scenes.h"
+#include "scenes/game/game_statics.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -213,8 +229,205 @@ int CallEverySetter(const fs::path& store, unsigned seed) {
     }
 }
 
+// ---- rewards in flight ---------------------------------------------------------------------
+
+/// What the player owns, rewards waiting to be collected included: coins (the piggy bank's
+/// among them) and the three helper counts.
+struct Wealth {
+    long long coins = 0;
+    long long helpers[3] = {};
+    bool operator==(const Wealth&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Wealth& w) {
+    return out << w.coins << " coins, " << w.helpers[0] << "/" << w.helpers[1] << "/"
+               << w.helpers[2] << " helpers";
+}
+
+constexpr Config::ITEMHELP_TYPE kHelpers[] = {
+    Config::ITEMHELP_TYPE::UNDO, Config::ITEMHELP_TYPE::SUGGEST, Config::ITEMHELP_TYPE::SHUFFLE};
+
+/// The player's wealth as the open store holds it.
+Wealth WealthInStore() {
+    Wealth w;
+    w.coins = Config::GetCoin() + Config::GetPiggyBank();
+    for (int i = 0; i < 3; ++i) w.helpers[i] = Config::GetCount_ItemHelp(kHelpers[i]);
+    for (const PendingReward& r : PendingRewards::List())
+        for (const ConfigItemShopData& item : r.items) {
+            if (item.shopItemType == Config::SHOPITEM::COIN)
+                w.coins += item.countItem;
+            else
+                w.helpers[int(item.shopItemType) - 1] += item.countItem;
+        }
+    return w;
+}
+
+// The driver's own account of what the player should own, kept in the store beside the values
+// and changed in the same save as whatever adds to the player's wealth.
+std::string LedgerKey(int i) {
+    return i < 0 ? "crash_ledger_coins"
+                 : std::string("crash_ledger_") + Config::NameOf(kHelpers[size_t(i)]);
+}
+
+Wealth LedgerInStore() {
+    Wealth w;
+    w.coins = eng::Prefs::GetInt(LedgerKey(-1), -1);
+    for (int i = 0; i < 3; ++i) w.helpers[i] = eng::Prefs::GetInt(LedgerKey(i), -1);
+    return w;
+}
+
+/// Adds to the ledger; the caller's SaveScope saves it with what it accounts for.
+void AddToLedger(const std::vector<ConfigItemShopData>& items) {
+    Wealth w = LedgerInStore();
+    for (const ConfigItemShopData& item : items) {
+        if (item.shopItemType == Config::SHOPITEM::COIN)
+            w.coins += item.countItem;
+        else
+            w.helpers[int(item.shopItemType) - 1] += item.countItem;
+    }
+    eng::Prefs::SetInt(LedgerKey(-1), int(w.coins));
+    for (int i = 0; i < 3; ++i) eng::Prefs::SetInt(LedgerKey(i), int(w.helpers[i]));
+}
+
+ConfigItemShopData Coins(int n) {
+    return {Config::SHOPITEM::COIN, n, 0};
+}
+
+/// The real game, headless, breaking the piggy bank, spinning the wheel for coins and taking
+/// the star chest, round after round, with a player's pauses while a reward waits on screen.
+/// Each moment a reward is in flight is announced by a line in FRUITSTACK_CRASH_MARKS ("bank":
+/// the bank broken and its coins on the reward popup; "spin": the wheel paid for and turning;
+/// "chest": the chest pressed and its popup opening), written once the save behind it returned.
+int PlayRewards(const fs::path& store, unsigned seed) {
+    eng::HeadlessRunner runner;  // a fresh engine first: it starts with empty resources and store
+    ResetGameStatics();
+    eng::Resources::SetRoots(FRUITSTACK_SOURCE_ASSETS);
+    RegisterGameScenes();
+    QVRAdManager::QVRVelkAdManager::channelOverride = QVRType::Channel::NONE;  // videos at once
+    if (!eng::Prefs::Open(store)) return 4;
+    eng::Random::InitState(seed);
+    const char* marksPath = std::getenv("FRUITSTACK_CRASH_MARKS");
+    const int marks = marksPath ? ::open(marksPath, O_WRONLY | O_APPEND | O_CREAT, 0644) : -1;
+    auto mark = [&](const std::string& what) {
+        const std::string line = what + "\n";
+        if (marks >= 0) (void)!::write(marks, line.data(), line.size());
+    };
+    // Paced frames take at least 2 ms of wall time: the player looking at a reward.
+    auto frames = [&](int n, bool paced = false) {
+        for (int i = 0; i < n; ++i) {
+            runner.Frames(1);
+            if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    };
+    auto until = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 600 && !done(); ++i) runner.Frames(1);
+        return done();
+    };
+    auto scene = [] {
+        eng::Scene* s = eng::SceneManager::GetActiveScene();
+        return s ? s->name() : std::string();
+    };
+
+    runner.Boot(game_scenes::kFirstScene);
+    if (!until([&] { return scene() == "Menu" && MenuManager::instance; })) return 6;
+    frames(90);  // the menu's entrance; a reward kept from the last run is granted here
+    if (!eng::Prefs::HasKey(LedgerKey(-1))) {
+        Config::SaveScope save;
+        const Wealth w = WealthInStore();
+        eng::Prefs::SetInt(LedgerKey(-1), int(w.coins));
+        for (int i = 0; i < 3; ++i) eng::Prefs::SetInt(LedgerKey(i), int(w.helpers[i]));
+    }
+    for (;;) {
+        // The piggy bank, filled to 1000 and broken.
+        Config::isSelectLevel = true;
+        Config::currSelectLevel = 10;
+        Config::gameState = Config::GAME_STATE::START;  // until the new play screen starts play
+        eng::SceneManager::LoadScene("Play");
+        if (!until([&] {
+                return scene() == "Play" && GamePlayManager::instance &&
+                       Config::gameState == Config::GAME_STATE::PLAYING;
+            }))
+            return 7;
+        GamePlayManager* gpm = GamePlayManager::instance.get();
+        {
+            Config::SaveScope save;
+            const int add = std::max(0, 1000 - Config::currPiggyBankCoin);
+            AddToLedger({Coins(add)});
+            Config::SetPiggyBank(Config::currPiggyBankCoin + add);
+        }
+        gpm->TouchPiggyBank();
+        frames(90);
+        if (!PiggyBankPopup::instance) return 8;
+        PiggyBankPopup::instance->TouchBuy();
+        mark("bank");
+        frames(40 + int(seed % 40), true);
+        RewardPopup::instance->TouchClose();
+        frames(40);
+
+        // A coin spin whose every sector holds 400 coins.
+        if (Config::gameState != Config::GAME_STATE::PLAYING) return 9;
+        gpm->TouchWatchVideo();
+        frames(150);
+        SpinPopup* spin = SpinPopup::instance.get();
+        if (!spin) return 10;
+        spin->listSpinDatas.assign(8, Coins(400));
+        if (Config::currCoin < Config::SPIN_PRICE) {
+            Config::SaveScope save;
+            AddToLedger({Coins(Config::SPIN_PRICE)});
+            Config::SetCoin(Config::currCoin + Config::SPIN_PRICE);
+        }
+        {
+            Config::SaveScope save;
+            AddToLedger({Coins(400 - Config::SPIN_PRICE)});
+            spin->TouchSpinCoin();
+        }
+        mark("spin");
+        frames(int(SpinPopup::kSpinSeconds * 60) + 70, true);  // the turn, the prize's entrance
+        RewardPopup::instance->TouchClose();
+        frames(40);
+        spin->TouchClose();
+        frames(60);
+
+        // The star chest on the menu, taken with a video.
+        eng::SceneManager::LoadScene("Menu");
+        if (!until([&] { return scene() == "Menu" && MenuManager::instance; })) return 11;
+        frames(90);
+        Config::SetChestCountStar(Config::CHEST_STAR_MAX);
+        MenuManager* menu = MenuManager::instance.get();
+        menu->btnChest->gameObject()->GetComponent<StarChestButton>()->TouchChest();
+        mark("chest");
+        frames(150, true);
+        frames(250);  // the rest of the entrance
+        ChestPopup* chest = menu->chestPopup.get();
+        {
+            Config::SaveScope save;
+            AddToLedger(chest->listDatas);
+            chest->TouchWatchAds();
+        }
+        frames(90);
+    }
+}
+
+/// The real game launched to its menu and ended there, as a player's next launch.
+int LaunchToTheMenu(const fs::path& store, unsigned seed) {
+    std::vector<std::string> args = {"fruitstack", "--headless",  "--script",
+                                     "-",          "--seed",      std::to_string(seed),
+                                     "--data-dir", store.string()};
+    app::Options options;
+    if (!app::ParseCommandLine(args, options).run) return 3;
+    std::istringstream script(R"({"command": "until", "scene": "Menu"})"
+                              "\n"
+                              R"({"command": "wait", "seconds": 1.5})"
+                              "\n"
+                              R"({"command": "quit"})"
+                              "\n");
+    std::cin.rdbuf(script.rdbuf());
+    return app::Run(options, FRUITSTACK_SOURCE_ASSETS "/../build/x", std::cout, std::cerr);
+}
+
 /// Runs `body` in a child process on `store`, journalling to `journal`.
-pid_t Start(const ChildBody& body, const fs::path& store, const fs::path& journal, unsigned seed) {
+pid_t Start(const ChildBody& body, const fs::path& store, const fs::path& journal, unsigned seed,
+            const fs::path& marks = {}) {
     eng::Prefs::Reset();  // the child must not share the parent's open file
     pid_t pid = fork();
     if (pid != 0) return pid;
@@ -222,7 +435,16 @@ pid_t Start(const ChildBody& body, const fs::path& store, const fs::path& journa
     dup2(null, 1);
     dup2(null, 2);
     setenv("FRUITSTACK_PREFS_JOURNAL", journal.c_str(), 1);
+    if (!marks.empty()) setenv("FRUITSTACK_CRASH_MARKS", marks.c_str(), 1);
     _exit(body(store, seed));
+}
+
+/// How many lines of `file` read `what`.
+int MarksOf(const fs::path& file, const std::string& what) {
+    std::ifstream in(file);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) n += line == what;
+    return n;
 }
 
 std::string Describe(const Store& s, const std::string& key) {
@@ -232,10 +454,20 @@ std::string Describe(const Store& s, const std::string& key) {
 
 }  // namespace
 
+/// Where a trial kills: after the `count`-th line `mark` of the marks file, `delayMs` later.
+struct KillPoint {
+    std::string mark;
+    int count = 1;
+    int delayMs = 0;
+};
+
 /// `trials` kills of `body` at random moments up to `windowMs` after each trial's first
-/// acknowledged save, each followed by a reopen and a comparison; the keys written go to `keys`.
+/// acknowledged save (or, with `killAt`, at the point it picks for the trial), each followed
+/// by a reopen, a comparison and `afterReopen` (the store open); the keys written go to `keys`.
 void KillAndCompare(const char* what, const ChildBody& body, int trials, int windowMs,
-                    std::set<std::string>& keys) {
+                    std::set<std::string>& keys,
+                    const std::function<KillPoint(int trial, std::mt19937&)>& killAt = {},
+                    const std::function<void(int trial, const KillPoint&)>& afterReopen = {}) {
     const unsigned seed = unsigned(EnvInt("FRUITSTACK_CRASH_SEED", 12));
     const fs::path dir = fs::temp_directory_path() /
                          ("fruitstack-crash-test-" + std::to_string(getpid()) + "-" + what);
@@ -250,16 +482,22 @@ void KillAndCompare(const char* what, const ChildBody& body, int trials, int win
     for (int t = 0; t < trials; ++t) {
         SCOPED_TRACE("trial " + std::to_string(t + 1));
         const fs::path journal = dir / ("journal-" + std::to_string(t) + ".jsonl");
-        pid_t pid = Start(body, store, journal, seed + unsigned(t));
+        const fs::path marks = dir / ("marks-" + std::to_string(t) + ".txt");
+        const KillPoint point = killAt ? killAt(t, random) : KillPoint{};
+        pid_t pid = Start(body, store, journal, seed + unsigned(t), killAt ? marks : fs::path());
         ASSERT_GT(pid, 0);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        auto ready = [&] {
+            return killAt ? MarksOf(marks, point.mark) >= point.count : JournalHasAck(journal);
+        };
         int status = 0;
         pid_t ended = 0;
-        while (!JournalHasAck(journal) && std::chrono::steady_clock::now() < deadline &&
+        while (!ready() && std::chrono::steady_clock::now() < deadline &&
                (ended = waitpid(pid, &status, WNOHANG)) == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (ended == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(afterFirstSave(random)));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(killAt ? point.delayMs : afterFirstSave(random)));
             kill(pid, SIGKILL);
             ended = waitpid(pid, &status, 0);
         }
@@ -301,7 +539,12 @@ void KillAndCompare(const char* what, const ChildBody& body, int trials, int win
                               << Describe(reopened, k);
             }
         }
-        current = reopened;
+        if (afterReopen) {
+            afterReopen(t, point);  // may launch the game again on the store
+            current = ReadStore();
+        } else {
+            current = reopened;
+        }
         eng::Prefs::Reset();
     }
     std::string written;
@@ -322,6 +565,64 @@ TEST(CrashSafety, EveryAcknowledgedValueSurvivesAKillDuringPlay) {
     KillAndCompare("bot", PlayUnderTheBot, EnvInt("FRUITSTACK_CRASH_TRIALS", 4), 1200, keys);
     for (const char* key : {"coin", "CURR_LEVEL", "levelStar", "piggyBank", "chest_countStar"})
         EXPECT_TRUE(keys.count(key)) << key << " was never written: the check saw too little play";
+}
+
+TEST(CrashSafety, ARewardInFlightAtTheKillIsGrantedOnceAtTheNextLaunch) {
+    // Trials kill in turn with the broken bank's coins on the reward popup, with the paid wheel
+    // turning, and with the chest's popup opening; each reopened store must hold exactly what the
+    // player earned (a reward paid for is waiting, or granted, never both, never neither), and
+    // the next launch grants what waits, once.
+    const char* kinds[] = {"bank", "spin", "chest"};
+    auto killAt = [&](int trial, std::mt19937& random) {
+        KillPoint p;
+        p.mark = kinds[trial % 3];
+        p.count = 1 + trial / 3 % 2;
+        // Inside the pause the player takes before collecting (at least 80 ms for the bank).
+        p.delayMs = std::uniform_int_distribution<int>(0, p.mark == "bank" ? 50 : 300)(random);
+        return p;
+    };
+    int waitingAtTheKill = 0;
+    auto check = [&](int trial, const KillPoint& p) {
+        SCOPED_TRACE("killed after \"" + p.mark + "\"");
+        const Wealth ledger = LedgerInStore();
+        ASSERT_GE(ledger.coins, 0) << "the driver's ledger never reached the store";
+        EXPECT_EQ(WealthInStore(), ledger);
+        const std::vector<PendingReward> waiting = PendingRewards::List();
+        if (p.mark != "chest") {
+            EXPECT_EQ(waiting.size(), 1u) << "the reward in flight is stored";
+            if (p.mark == "bank") {
+                EXPECT_EQ(Config::GetPiggyBank(), 0);
+            }
+        }
+        waitingAtTheKill += !waiting.empty();
+        long long waitingCoins = 0;
+        for (const PendingReward& r : waiting)
+            for (const ConfigItemShopData& item : r.items)
+                if (item.shopItemType == Config::SHOPITEM::COIN) waitingCoins += item.countItem;
+        const int coins = Config::GetCoin();
+
+        // The next launch, left to run to its menu and ended there.
+        eng::Prefs::Reset();
+        const fs::path store = fs::temp_directory_path() /
+                               ("fruitstack-crash-test-" + std::to_string(getpid()) + "-rewards") /
+                               "store";
+        const fs::path journal =
+            store.parent_path() / ("launch-" + std::to_string(trial) + ".jsonl");
+        pid_t pid = Start(LaunchToTheMenu, store, journal, 99);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        ASSERT_TRUE(eng::Prefs::Open(store));
+        EXPECT_TRUE(PendingRewards::List().empty()) << "the launch grants what waited";
+        EXPECT_EQ(Config::GetCoin(), coins + waitingCoins);
+        EXPECT_EQ(WealthInStore(), ledger) << "granted once: the wealth is what it was";
+    };
+    std::set<std::string> keys;
+    KillAndCompare("rewards", PlayRewards, std::max(6, EnvInt("FRUITSTACK_CRASH_TRIALS", 6)), 0,
+                   keys, killAt, check);
+    EXPECT_GE(waitingAtTheKill, 4) << "too few kills came with a reward in flight";
+    for (const char* key : {"pendingRewards", "piggyBank", "chest_countStar", "coin"})
+        EXPECT_TRUE(keys.count(key)) << key << " was never written";
 }
 
 TEST(CrashSafety, EveryAcknowledgedValueSurvivesAKillAmongTheOtherSetters) {
