@@ -3,7 +3,10 @@
 // in use on the backgrounds and on the tiles.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -136,6 +139,24 @@ TEST_F(SkinShop, HoldingThePriceUnlocksAndUsesTheSkinWithoutTakingCoins) {
     EXPECT_EQ(Config::currCoin, 500);
 }
 
+// Holding exactly the price is enough (one coin less is the notice, below), and the coins
+// stay where they were.
+TEST_F(SkinShop, HoldingExactlyThePriceUnlocksTheSkin) {
+    ASSERT_EQ(UserSkin::GetPrice(SkinType::CARD, 1), 300);
+    Shop2* shop = OpenShop(300);
+    ASSERT_NE(shop, nullptr);
+    TapCard(1);
+    EXPECT_FALSE(shop->Toast->activeSelf());
+    for (SkinType type : kTypes) {
+        SCOPED_TRACE(int(type));
+        EXPECT_FALSE(UserSkin::GetLock(type, 1));
+        EXPECT_EQ(UserSkin::GetUse(type), 1);
+    }
+    EXPECT_EQ(Says(1), "IN USE");
+    EXPECT_EQ(Config::currCoin, 300);
+    EXPECT_EQ(Config::GetCoin(), 300);
+}
+
 TEST_F(SkinShop, ShortOfThePriceShowsTheNoticeForThreeSecondsAndChangesNothing) {
     Shop2* shop = OpenShop(299);
     ASSERT_NE(shop, nullptr);
@@ -195,6 +216,40 @@ TEST_F(SkinShop, TheChosenSkinSurvivesARestart) {
     EXPECT_EQ(SpriteOf("bg"), "Skin/3/bg/background");
     for (SkinType type : kTypes) EXPECT_EQ(UserSkin::GetUse(type), 3);
     EXPECT_FALSE(UserSkin::GetLock(SkinType::CARD, 3));
+}
+
+// The store on a folder: what a program killed right after the unlock (nothing else saved)
+// finds at its next start.
+class SkinShopOnDisk : public SkinShop {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("skin_shop_on_disk_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        ASSERT_TRUE(eng::Prefs::Open(dir_));
+    }
+    void TearDown() override {
+        eng::Prefs::Reset();
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(SkinShopOnDisk, AnUnlockedSkinIsOnDiskAtOnce) {
+    ASSERT_NE(OpenShop(1000), nullptr);
+    TapCard(3);
+    ASSERT_EQ(UserSkin::GetUse(SkinType::CARD), 3);
+
+    eng::Prefs::Reset();  // killed: closed without a save
+    ASSERT_TRUE(eng::Prefs::Open(dir_));
+    EXPECT_EQ(eng::Prefs::GetInt("coin", -1), 1000);
+    UserSkin::ResetForTests();  // the next start reads the table and the store again
+    for (SkinType type : kTypes) {
+        SCOPED_TRACE(int(type));
+        EXPECT_FALSE(UserSkin::GetLock(type, 3));
+        EXPECT_EQ(UserSkin::GetUse(type), 3);
+        EXPECT_TRUE(UserSkin::GetLock(type, 1)) << "only the chosen skin";
+    }
 }
 
 }  // namespace
