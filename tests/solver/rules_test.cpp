@@ -162,6 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
             "TheWalkStopsAtARepeatedKind", "EFGHIAJKLAABBBCCCD", {9, 10, 11}, {16, 15, 14}, "AAB"},
         // Empty tray, no kind with three touchable tiles: three of one kind, covered or not.
         SuggestCase{"CoveredTripleWhenNoneIsTouchable", "AABBCCDDEABCDEFGHI", {}, {12, 7, 6}, ""},
+        // Tray of six [A, A, B, C, D, E] and a touchable A: it completes the pair, though
+        // another A lies covered.
+        SuggestCase{"SixCellsCompleteAPairFromATouchableTile",
+                    "JKLMNOPAQAABCDEAFG",
+                    {9, 10, 11, 12, 13, 14},
+                    {15},
+                    "BCDE"},
         // Tray of six [A, A, B, B, C, C], no touchable A: the last of A's tiles, covered.
         SuggestCase{"SixCellsCompleteAPairFromCoveredTiles",
                     "DEFGHIAJAAABBCCKLM",
