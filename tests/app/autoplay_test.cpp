@@ -171,6 +171,21 @@ TEST_F(Autoplay, AfterALossTheBotRevivesOnceForCoins) {
     EXPECT_EQ(coins, expected) << out.str();
 }
 
+// With coins for many revives, the one revive a level allows is still taken once: the second
+// loss of the level goes out through restart.
+TEST_F(Autoplay, ARevivedLevelLostAgainIsNotRevivedTwice) {
+    OverlayLevel(2, HardLevel());
+    ASSERT_TRUE(eng::Prefs::Open(data));
+    eng::Prefs::SetInt("coin", 1000);
+    eng::Prefs::Close();
+    eng::Prefs::Reset();
+    EXPECT_EQ(Run(2, 2), 0) << err.str() << out.str();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].result, Result::Lost) << out.str();
+    EXPECT_EQ(reports[0].revive, "coins") << out.str();
+    EXPECT_EQ(coins, 1000 - 100) << out.str();
+}
+
 TEST_F(Autoplay, ALevelThatNeverStartsIsReportedByTheWatchdogAndTheRunGoesOn) {
     // Four cells: not a multiple of three, so the board builds nothing and play never starts.
     OverlayLevel(2, R"({"kinds": [1, 2], "floors": [{"offset": [0, 0], "origin": [0, 0],
