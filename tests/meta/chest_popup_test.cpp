@@ -218,7 +218,13 @@ TEST_F(ChestTest, EachOpeningShowsOneLabelPerRewardOfItsOwnDraw) {
         runner.Frames(1);
         const std::vector<RewardItem*> labels = Labels(chest->contentReward);
         ASSERT_EQ(labels.size(), chest->listDatas.size());
-        ASSERT_LE(chest->listDatas.size(), 4u);
+        // One draw: its coins first and only there, then each helper at most once, in order.
+        ASSERT_FALSE(chest->listDatas.empty());
+        EXPECT_EQ(chest->listDatas[0].shopItemType, Config::SHOPITEM::COIN);
+        for (size_t i = 1; i < chest->listDatas.size(); ++i)
+            EXPECT_GT(int(chest->listDatas[i].shopItemType),
+                      int(chest->listDatas[i - 1].shopItemType))
+                << opening;
         for (size_t i = 0; i < labels.size(); ++i) {
             EXPECT_EQ(labels[i]->configItemShopData.shopItemType, chest->listDatas[i].shopItemType);
             EXPECT_EQ(labels[i]->txtCountItem->text,
