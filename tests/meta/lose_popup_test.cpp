@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "meta/every_interstitial.h"
 #include "meta/lose_popup2.h"
 #include "meta/result_popup_fixture.h"
 #include "meta/shop_popup2.h"
@@ -273,5 +274,20 @@ INSTANTIATE_TEST_SUITE_P(Buttons, LoseLeave,
                          ::testing::Values(LeaveCase{"btnRestart", "Play"},
                                            LeaveCase{"btnHome", "Menu"}),
                          [](const auto& info) { return std::string(info.param.button); });
+
+// Restarting the lost level asks the ad layer for an interstitial.
+TEST_F(LosePopupTest, RestartAsksForAnInterstitial) {
+    EveryInterstitial ads("lose");
+    LosePopup2* lose = LoseAndWaitForRevive();
+    ASSERT_TRUE(WaitUntilIn(lose->btnNoThanks, 3));
+    Press(lose->btnNoThanks);
+    ASSERT_TRUE(WaitUntilIn(lose->btnRestart, 3));
+    EveryInterstitial::Shown();  // whatever came before
+    eng::Ref<GamePlayManager> old = GamePlayManager::instance;
+    Press(lose->btnRestart);
+    ASSERT_TRUE(StepUntil([&] { return !old && GamePlayManager::instance; }, 1));
+    Step(0.5);
+    EXPECT_EQ(EveryInterstitial::Shown(), 1);
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The pause popup on the play screen: its opening, resuming only after the panel has hidden,
 // the sound and music switches with their icons, restart, home and the rating call.
 #include "engine/ui/image.h"
+#include "meta/every_interstitial.h"
 #include "meta/pause_popup2.h"
 #include "meta/rate_popup.h"
 #include "meta/result_popup_fixture.h"
@@ -168,6 +169,18 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PauseLeave,
                          ::testing::Values(LeaveCase{"btnRestart", "Play"},
                                            LeaveCase{"btnHome", "Menu"}),
                          [](const auto& info) { return std::string(info.param.button); });
+
+// Restarting from the pause asks the ad layer for an interstitial.
+TEST_F(PausePopupTest, RestartAsksForAnInterstitial) {
+    EveryInterstitial ads("pause");
+    PausePopup2* pause = PauseAndWait();
+    EveryInterstitial::Shown();  // whatever came before
+    eng::Ref<GamePlayManager> old = GamePlayManager::instance;
+    TapButton(pause->btnRestart);
+    ASSERT_TRUE(StepUntil([&] { return !old && GamePlayManager::instance; }, 1));
+    Step(0.5);
+    EXPECT_EQ(EveryInterstitial::Shown(), 1);
+}
 
 TEST_F(PausePopupTest, RateAsksForTheRatingPopupHalfASecondLater) {
     PausePopup2* pause = PauseAndWait();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/slider.h"
+#include "meta/every_interstitial.h"
 #include "meta/held_back_videos.h"
 #include "meta/result_popup_fixture.h"
 #include "meta/tb_ui_view.h"
@@ -271,6 +272,20 @@ TEST_F(WinPopupTest, NextLevelReloadsPlayAtTheNextLevel) {
     runner.Frames(1);
     EXPECT_EQ(ActiveScene(), "Play");
     EXPECT_EQ(GamePlayManager::instance->level, 11);
+}
+
+// Going on to the next level asks the ad layer for an interstitial.
+TEST_F(WinPopupTest, NextLevelAsksForAnInterstitial) {
+    EveryInterstitial ads("win");
+    WinPopup2* win = WinAndWaitForClaims(3);
+    Press(win->btnClaim);
+    ASSERT_TRUE(WaitUntilIn(win->btnNextLevel, 2));
+    EveryInterstitial::Shown();  // whatever came before
+    eng::Ref<GamePlayManager> old = GamePlayManager::instance;
+    Press(win->btnNextLevel);
+    ASSERT_TRUE(StepUntil([&] { return !old && GamePlayManager::instance; }, 1));
+    Step(0.5);
+    EXPECT_EQ(EveryInterstitial::Shown(), 1);
 }
 
 TEST_F(WinPopupTest, HomeComesTwoSecondsAfterNextAndLoadsTheMenu) {
