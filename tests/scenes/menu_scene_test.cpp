@@ -2,6 +2,7 @@
 // coin display and its way to the coin shop.
 #include <map>
 
+#include "ads/qvr_tools.h"
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -239,6 +240,30 @@ TEST_F(MenuScene, ARewardLeftWaitingByAnEarlierRunIsGrantedOnceWithANotice) {
     ASSERT_TRUE(StepUntil([&] { return !old && MenuManager::instance; }, 2));
     Step(kEntrance);
     EXPECT_EQ(Config::GetCoin(), 1040);
+}
+
+// The menu's timed event "cc" belongs to the menu: another visit of the menu keeps it, leaving
+// for the play screen cancels it before it fires.
+TEST_F(MenuScene, TheMenusTimedEventIsCancelledOnLeavingTheMenu) {
+    BootToMenuShown();
+    QVRTools* tools = QVRTools::Get();
+    ASSERT_NE(tools, nullptr);
+    int fired = 0;
+    QVRGlobal::ScheduleOnce(
+        "cc", [&] { ++fired; }, 10, 0);
+    runner.Frames(1);
+    ASSERT_TRUE(tools->HasEvent("cc"));
+
+    eng::Ref<MenuManager> old = MenuManager::instance;
+    eng::SceneManager::LoadScene("Menu");
+    ASSERT_TRUE(StepUntil([&] { return !old && MenuManager::instance; }, 2));
+    EXPECT_TRUE(tools->HasEvent("cc"));
+
+    eng::SceneManager::LoadScene("Play");
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "Play"; }, 2));
+    EXPECT_FALSE(tools->HasEvent("cc"));
+    Step(11);  // past its time
+    EXPECT_EQ(fired, 0);
 }
 
 }  // namespace
