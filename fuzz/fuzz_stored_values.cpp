@@ -1,6 +1,7 @@
 // Fuzz target: the values the game reads back from the preference store, which a damaged or
 // hand-edited save can hold as any text: "levelStar" (best stars per level), "spin_lastTime" (the
-// last spin's time stamp) and "skins" (owned skins and the ones in use). The first byte picks the
+// last spin's time stamp), "skins" (owned skins and the ones in use) and "pendingRewards"
+// (rewards paid for and not yet collected). The first byte picks the
 // key, the rest is the stored text. Reading never crashes, and what a read accepts is written
 // back by the game's own setter in a form that reads the same again.
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/resources/resources.h"
 #include "flow/config.h"
+#include "flow/pending_rewards.h"
 #include "meta/user_skin.h"
 
 namespace {
@@ -53,6 +55,22 @@ void Skins(const std::string& text) {
     if (UserSkin::SavedState() != state) __builtin_trap();
 }
 
+void Pending(const std::string& text) {
+    eng::Prefs::SetString(PendingRewards::KEY, text);
+    const std::vector<PendingReward> read = PendingRewards::List();
+    Config::currCoin = 0;
+    const std::vector<PendingReward> granted = PendingRewards::CollectAll();
+    if (granted.size() != read.size()) __builtin_trap();
+    if (!PendingRewards::List().empty()) __builtin_trap();  // granted once
+    // What the list stores reads back as the same rewards.
+    for (const PendingReward& r : read) {
+        const int id = PendingRewards::Add(r.source, r.items);
+        if (!PendingRewards::IsPending(id)) __builtin_trap();
+        (void)PendingRewards::Describe(r.items);
+    }
+    if (PendingRewards::List().size() != read.size()) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -65,15 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     eng::Prefs::Reset();  // a store in memory only: nothing touches the disk
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0:
             LevelStars(text);
             break;
         case 1:
             SpinTime(text);
             break;
-        default:
+        case 2:
             Skins(text);
+            break;
+        default:
+            Pending(text);
             break;
     }
     return 0;
