@@ -263,7 +263,7 @@ std::optional<OpenError> OpenFile(const fs::path& file, sqlite3** outDb,
 
     std::string check;
     rc = QueryText(db, "PRAGMA quick_check", &check);
-    if (rc != SQLITE_OK) return fail(ErrorOf(db, rc, "integrity check failed"));
+    if (rc != SQLITE_OK) return fail(ErrorOf(db, rc, "cannot check the file"));
     if (check != "ok") return fail({"integrity check failed: " + check, true});
 
     std::string version, tables;

@@ -15,6 +15,8 @@
 #include <atomic>
 #include <climits>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@ std::atomic<long long> g_freeBytes{kUnlimited};
 struct DiskFile {
     sqlite3_file base;
     sqlite3_file* real;  // the wrapped file, allocated right after this struct
+    const char* name;    // SQLite keeps it until the file is closed
 };
 
 sqlite3_vfs* RealVfs() {
@@ -97,6 +100,17 @@ int DiskDeviceCharacteristics(sqlite3_file* f) {
     return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
 }
 int DiskShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+    // The -shm beside the file grows by 32 kB regions; SQLite's own file system reports a
+    // region it cannot allocate this way.
+    const char* name = reinterpret_cast<DiskFile*>(f)->name;
+    struct stat st {};
+    const long long have =
+        name && ::stat((std::string(name) + "-shm").c_str(), &st) == 0 ? st.st_size : 0;
+    const long long growth = std::max<long long>(0, (long long)(page + 1) * size - have);
+    if (extend && growth > 0) {
+        if (growth > g_freeBytes.load()) return SQLITE_IOERR_SHMSIZE;
+        g_freeBytes -= growth;
+    }
     return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
 }
 int DiskShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -141,6 +155,7 @@ int DiskOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
     auto* file = reinterpret_cast<DiskFile*>(f);
     file->base.pMethods = nullptr;
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->name = name;
     const int rc = RealVfs()->xOpen(RealVfs(), name, file->real, flags, outFlags);
     if (file->real->pMethods) file->base.pMethods = &kDiskMethods;
     return rc;
@@ -256,6 +271,11 @@ class PrefsFullDisk : public ::testing::Test {
     fs::path dir_;
 };
 
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 /// The stored value of `key` as text, read through a connection of its own.
 std::optional<std::string> Stored(const fs::path& file, const char* key) {
     sqlite3* db = nullptr;
@@ -334,6 +354,30 @@ TEST_F(PrefsFullDisk, EveryUnsavedChangeIsKeptAndWrittenOnceSpaceReturns) {
     EXPECT_EQ(Prefs::GetInt("coin"), 240);
     EXPECT_EQ(Prefs::GetString("levelStar"), "3,3,2");
     EXPECT_FALSE(Prefs::HasKey("gem"));
+}
+
+TEST_F(PrefsFullDisk, AStartWithTooLittleSpaceForTheJournalLeavesTheStoreAsItIs) {
+    OpenSeededStore();
+    Prefs::Reset();  // a clean end: no -wal or -shm left, so the next start must make them
+    const std::string before = ReadAll(File());
+    g_freeBytes = 16 * 1024;  // less than the -shm's first region
+    EXPECT_FALSE(Prefs::Open(dir_));
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("'" + File().string() + "'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("memory only"), std::string::npos) << errors[0];
+    Prefs::SetInt("coin", 1);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(Prefs::Trouble(), PrefsTrouble::Unavailable);
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+    EXPECT_TRUE(ReadAll(File()) == before);
+
+    // Space again at the next start: the player's values are there.
+    g_freeBytes = kUnlimited;
+    Prefs::Reset();
+    ASSERT_TRUE(Prefs::Open(dir_));
+    EXPECT_EQ(Prefs::GetInt("coin"), 250);
 }
 
 TEST_F(PrefsFullDisk, ASaveThatFindsTheDiskFullGivesBackTheJournalsSpaceAndSucceeds) {
