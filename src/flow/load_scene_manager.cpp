@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "flow/config.h"
 #include "flow/music_manager.h"
+#include "flow/save_trouble_notice.h"
 
 eng::Ref<LoadSceneManager> LoadSceneManager::instance;
 
@@ -34,6 +35,9 @@ void LoadSceneManager::Start() {
             if (name != "Menu") QVRGlobal::CancelSchedule("cc");
         });
     }
+
+    // The player hears once per run when progress cannot be saved.
+    SaveTroubleNotice::Install();
 
     // 3. The persistent mirrors, in this order.
     Config::GetSound();

@@ -12,12 +12,34 @@
 
 eng::Ref<NotificationPopup> NotificationPopup::instance;
 
+namespace {
+// Toasts asked for while no toast layer was alive.
+std::vector<std::string>& Waiting() {
+    static std::vector<std::string> waiting;
+    return waiting;
+}
+}  // namespace
+
 NotificationPopup::NotificationPopup() {
     instance = this;
 }
 
 void NotificationPopup::Awake() {
     instance = this;
+}
+
+void NotificationPopup::Start() {
+    std::vector<std::string> waiting;
+    waiting.swap(Waiting());
+    for (const std::string& text : waiting) AddNotification(text);
+}
+
+void NotificationPopup::AddNotificationSoon(const std::string& content) {
+    if (NotificationPopup* layer = instance.get();
+        layer && layer->gameObject()->activeInHierarchy())
+        layer->AddNotification(content);
+    else
+        Waiting().push_back(content);
 }
 
 void NotificationPopup::AddNotification(const std::string& content) {
@@ -54,4 +76,5 @@ void NotificationPopup::AddNotification(const std::string& content) {
 
 void NotificationPopup::ResetForTests() {
     instance = nullptr;
+    Waiting().clear();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -38,9 +39,14 @@ class NotificationPopup : public eng::Component {
 
     NotificationPopup();
     void Awake() override;
+    /// Shows the toasts that were waiting for a toast layer.
+    void Start() override;
     /// Plays the toast sound and shows `content` as a toast (an empty text for none).
     void AddNotification(const std::string& content);
+    /// A toast on the scene's layer now, or, in a scene without one (the loading scene), on the
+    /// next scene's layer when it starts.
+    static void AddNotificationSoon(const std::string& content);
 
-    /// Forgets `instance` (every test starts a fresh engine).
+    /// Forgets `instance` and the waiting toasts (every test starts a fresh engine).
     static void ResetForTests();
 };

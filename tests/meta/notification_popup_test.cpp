@@ -66,4 +66,15 @@ TEST_F(NotificationPopupTest, AnEmptyToastStillRunsAndGoes) {
     EXPECT_TRUE(Toasts().empty());
 }
 
+// A toast asked for where no toast layer is alive (the loading scene) waits for the next one.
+TEST_F(NotificationPopupTest, AToastAskedForWithoutALayerShowsWhenTheNextLayerStarts) {
+    NotificationPopup::AddNotificationSoon("Progress cannot be saved!");
+    EXPECT_FALSE(NotificationPopup::instance);
+    StartPlay();  // the loading scene has no toast layer; the play screen's shows it at once
+    EXPECT_EQ(ToastTexts(), (std::vector<std::string>{"Progress cannot be saved!"}));
+    // Shown once: the next layer finds nothing waiting.
+    ReloadPlay();
+    EXPECT_TRUE(ToastTexts().empty());
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 // The menu scene: its label, the entrance and its timings, the logo's bob, the hidden mode, the
 // coin display and its way to the coin shop.
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 
 #include "ads/qvr_tools.h"
@@ -7,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "flow/pending_rewards.h"
+#include "flow/save_trouble_notice.h"
 #include "meta/chest_popup.h"
 #include "meta/coin_group.h"
 #include "meta/menu_coin_group.h"
@@ -264,6 +268,35 @@ TEST_F(MenuScene, TheMenusTimedEventIsCancelledOnLeavingTheMenu) {
     EXPECT_FALSE(tools->HasEvent("cc"));
     Step(11);  // past its time
     EXPECT_EQ(fired, 0);
+}
+
+// A store the game cannot write this run (here something other than a file in its place): the
+// first save tells the player once, with the toast; play goes on and later saves say nothing.
+TEST_F(MenuScene, AStoreThatCannotSaveIsToldOncePerRun) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("menu_no_save_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "prefs.sqlite");
+    EXPECT_FALSE(eng::Prefs::Open(dir));
+    BootToMenuShown();
+    auto toasts = [] {
+        int n = 0;
+        for (ItemNotification* item :
+             FindInScene("NotificationPopup")->GetComponentsInChildren<ItemNotification>())
+            n += item->txtContent->text == SaveTroubleNotice::kText;
+        return n;
+    };
+    EXPECT_EQ(toasts(), 0);
+    Config::SetCoin(Config::currCoin + 5);
+    EXPECT_EQ(toasts(), 1);
+    EXPECT_EQ(Config::currCoin, 105) << "the value stays in memory";
+    Step(1.0);
+    Config::SetCoin(Config::currCoin + 5);
+    Config::SetChestCountStar(3);
+    EXPECT_EQ(toasts(), 0) << "once per run";
+    EXPECT_TRUE(SaveTroubleNotice::Told());
+    eng::Prefs::Reset();
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "flow/load_scene_manager.h"
 #include "flow/music_manager.h"
 #include "flow/pre_load_scene_manager.h"
+#include "flow/save_trouble_notice.h"
 #include "flow/sound_manager.h"
 #include "meta/buy_item_popup.h"
 #include "meta/chest_popup.h"
@@ -36,6 +37,7 @@ void ResetGameStatics() {
     LoadSceneManager::ResetForTests();
     GamePlayManager::ResetForTests();
     NotificationPopup::ResetForTests();
+    SaveTroubleNotice::ResetForTests();
     ShopPopup2::ResetForTests();
     FreeItemPopup::ResetForTests();
     BuyItemPopup::ResetForTests();
