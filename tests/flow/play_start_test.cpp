@@ -1,5 +1,7 @@
 // The play screen's start-up: which level is played, the HUD's entrance timings, the helper
 // locks by level, the helper counts with their "+" badges, and a level without a file.
+#include <optional>
+
 #include "core/star_group.h"
 #include "engine/core/time.h"
 #include "engine/ui/text.h"
@@ -12,8 +14,8 @@ class PlayStart : public GameFixture {};
 
 struct LevelChoiceCase {
     const char* name;
-    int storedLevel;    // -1: no "CURR_LEVEL" stored (fresh install)
-    int selectedLevel;  // 0: nothing chosen in the level list
+    std::optional<int> storedLevel;  // none: no "CURR_LEVEL" stored (fresh install)
+    int selectedLevel;               // 0: nothing chosen in the level list
     int expectedLevel;
 };
 
@@ -22,7 +24,7 @@ class PlayLevelChoice : public GameFixture,
 
 TEST_P(PlayLevelChoice, PlaysTheChosenOrStoredLevel) {
     const LevelChoiceCase& c = GetParam();
-    if (c.storedLevel >= 0) eng::Prefs::SetInt("CURR_LEVEL", c.storedLevel);
+    if (c.storedLevel) eng::Prefs::SetInt("CURR_LEVEL", *c.storedLevel);
     if (c.selectedLevel > 0) {
         Config::isSelectLevel = true;
         Config::currSelectLevel = c.selectedLevel;
@@ -37,8 +39,12 @@ TEST_P(PlayLevelChoice, PlaysTheChosenOrStoredLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayLevelChoice,
-                         ::testing::Values(LevelChoiceCase{"FreshInstallPlaysLevel1", -1, 0, 1},
+                         ::testing::Values(LevelChoiceCase{"FreshInstallPlaysLevel1", {}, 0, 1},
                                            LevelChoiceCase{"StoredZeroPlaysLevel1", 0, 0, 1},
+                                           // A damaged value plays the nearest valid level.
+                                           LevelChoiceCase{"StoredBelowOnePlaysLevel1", -5, 0, 1},
+                                           LevelChoiceCase{"StoredFarAbovePlaysTheLast", 99999, 0,
+                                                           1000},
                                            LevelChoiceCase{"StoredLevel", 6, 0, 6},
                                            LevelChoiceCase{"ChosenLevelWins", 6, 3, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
