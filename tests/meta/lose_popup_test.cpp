@@ -1,12 +1,9 @@
 // The lose popup on the play screen: the revive offer and its timings, the revive for coins or
 // for a video, one revive per level, the decline with the action panel, restart and home.
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "meta/every_interstitial.h"
+#include "meta/held_back_videos.h"
 #include "meta/lose_popup2.h"
 #include "meta/result_popup_fixture.h"
 #include "meta/shop_popup2.h"
@@ -158,28 +155,10 @@ TEST_F(LosePopupTest, FailedVideoSaysSoAndLeavesTheOfferOpen) {
     EXPECT_EQ(Config::GetDaily_FreeRevive(), 0);
 }
 
-// A channel whose rewarded placement swallows its first request (tests/fixtures/ads/held_back,
-// laid over the play fixtures in a scratch folder), over the simulated SDK.
+// A channel whose rewarded placement swallows its first request.
 class LoseHeldBackVideo : public LosePopupTest {
   protected:
-    std::filesystem::path overlay;
-
-    void SetUp() override {
-        namespace fs = std::filesystem;
-        overlay =
-            fs::temp_directory_path() / ("fruitstack_lose_held_back_" + std::to_string(::getpid()));
-        fs::remove_all(overlay);
-        const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-        fs::copy(FRUITSTACK_TEST_FIXTURES "/flow", overlay, options);
-        fs::copy(FRUITSTACK_TEST_FIXTURES "/ads/held_back", overlay, options);
-        eng::Resources::SetRoots(FRUITSTACK_SOURCE_ASSETS, overlay);
-        QVRAdManager::QVRVelkAdManager::channelOverride = QVRType::Channel::OPPO;
-        InstallSdkStandIn(SdkMode::Sim, 0.0, 7);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(overlay, ec);
-    }
+    HeldBackVideos heldBack{"lose"};
 };
 
 TEST_F(LoseHeldBackVideo, UnlocksThePopupAndSaysSoThenTheNextPressIsShown) {

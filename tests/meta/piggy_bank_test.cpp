@@ -2,10 +2,8 @@
 // bar, breaking it from 1000 coins into the reward popup, and closing it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -13,6 +11,7 @@
 #include "meta/piggy_bank_popup.h"
 #include "meta/result_popup_fixture.h"
 #include "meta/reward_popup.h"
+#include "meta/store_on_disk.h"
 
 namespace {
 
@@ -36,6 +35,17 @@ class PiggyBankFixture : public ResultPopupFixture {
         PiggyBank_CoinGroup* label = Label();
         ASSERT_NE(label, nullptr);
         Press(eng::Ref<TBUIButton>(label->GetComponent<TBUIButton>()));
+    }
+    /// With 100 coins, a bank of `bank` coins opened through its label and broken; returns the
+    /// reward popup holding its coins (null when it did not open).
+    RewardPopup* BreakBankOf(int bank) {
+        eng::Prefs::SetInt("coin", 100);
+        PlayWithBank(bank);
+        PiggyBankPopup* piggy = OpenThroughLabel();
+        if (!piggy) return nullptr;
+        Press(piggy->btnBuy);
+        RewardPopup* reward = RewardPopup::instance.get();
+        return reward && reward->gameObject()->activeSelf() ? reward : nullptr;
     }
     /// Opens the bank through its label and lets the whole entrance play.
     PiggyBankPopup* OpenThroughLabel() {
@@ -146,13 +156,8 @@ class PiggyBankCollect : public PiggyBankFixture,
 
 TEST_P(PiggyBankCollect, TheBrokenBankPaysWhenCollected) {
     const CollectCase c = GetParam();
-    eng::Prefs::SetInt("coin", 100);
-    PlayWithBank(1000);
-    PiggyBankPopup* piggy = OpenThroughLabel();
-    ASSERT_NE(piggy, nullptr);
-    Press(piggy->btnBuy);
-    RewardPopup* reward = RewardPopup::instance.get();
-    ASSERT_TRUE(reward->gameObject()->activeSelf());
+    RewardPopup* reward = BreakBankOf(1000);
+    ASSERT_NE(reward, nullptr);
     EXPECT_EQ(Config::currCoin, 100) << "nothing is paid before collecting";
     if (c.video)
         reward->TouchWatchAds();  // the ad layer's channel completes the video at once
@@ -172,36 +177,20 @@ INSTANTIATE_TEST_SUITE_P(OnceOrTwice, PiggyBankCollect,
 // bank, so a program killed with the reward popup up still pays them, and collected only once.
 class PiggyBankKilled : public PiggyBankFixture, public ::testing::WithParamInterface<bool> {
   protected:
-    void SetUp() override {
-        dir_ =
-            std::filesystem::temp_directory_path() / ("piggy_killed_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        ASSERT_TRUE(eng::Prefs::Open(dir_));
-    }
-    void TearDown() override {
-        eng::Prefs::Reset();
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_;
+    StoreOnDisk store{"piggy_killed"};
 };
 
 TEST_P(PiggyBankKilled, TheBrokenBankIsOnDiskAsAWaitingRewardUntilItIsCollected) {
+    ASSERT_TRUE(store.opened());
     const bool collected = GetParam();
-    eng::Prefs::SetInt("coin", 100);
-    PlayWithBank(1000);
-    PiggyBankPopup* piggy = OpenThroughLabel();
-    ASSERT_NE(piggy, nullptr);
-    Press(piggy->btnBuy);
-    RewardPopup* reward = RewardPopup::instance.get();
-    ASSERT_TRUE(reward->gameObject()->activeSelf());
+    RewardPopup* reward = BreakBankOf(1000);
+    ASSERT_NE(reward, nullptr);
     if (collected) {
         ASSERT_TRUE(WaitUntilIn(reward->btnClose, 2));
         Press(reward->btnClose);
         reward->TouchClose();  // a second press (scripted) pays nothing more
     }
-    // Killed: nothing more is saved; the next launch reads the file.
-    eng::Prefs::Reset();
-    ASSERT_TRUE(eng::Prefs::Open(dir_));
+    ASSERT_TRUE(store.Relaunch());  // killed: the next launch reads the file
     EXPECT_EQ(eng::Prefs::GetInt("piggyBank", -1), 0);
     const std::vector<PendingReward> waiting = PendingRewards::List();
     if (collected) {

@@ -1,11 +1,8 @@
 // The lucky wheel on the play screen: the sectors laid out afresh at each opening, the
 // entrance, the coin and video spins, the draw's sector mapping and the turn onto it with its
 // ticks, the prize handed to the reward popup, and the closing.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -20,6 +17,7 @@
 #include "meta/spin_countdown.h"
 #include "meta/spin_item.h"
 #include "meta/spin_popup.h"
+#include "meta/store_on_disk.h"
 #include "tamber/random_extension.h"
 
 namespace {
@@ -57,6 +55,19 @@ class SpinPopupTest : public ResultPopupFixture {
     /// Runs frames until the turn is over (and a frame more for the prize).
     void FinishSpin(SpinPopup* spin) {
         ASSERT_TRUE(StepUntil([&] { return !spin->isSpin; }, SpinPopup::kSpinSeconds + 0.5));
+    }
+    /// Closes the wheel and opens it again from its button with `table` as its eight entries
+    /// (none, and no weights either: as when assets/tables/spin.json is refused).
+    void ReopenWithTable(SpinPopup* spin, const std::vector<ConfigItemShopData>& table) {
+        spin->listDatas = table;
+        if (table.empty()) spin->listPercents.clear();
+        spin->TouchClose();
+        ASSERT_TRUE(StepUntil([&] { return !Shown(spin->gameObject()); }, 2));
+        Press(GamePlayManager::instance->btnWatchVideo);
+        ASSERT_TRUE(WaitUntilIn(spin->btnClose, 3));
+    }
+    static std::vector<ConfigItemShopData> Every(Config::SHOPITEM kind, int count) {
+        return std::vector<ConfigItemShopData>(8, ConfigItemShopData{kind, count, 0});
     }
     /// Collects the prize on offer once and waits for the reward popup to go.
     void CollectPrize() {
@@ -220,11 +231,7 @@ TEST_F(SpinPopupTest, TheHeavyLastWeightStopsTheWheelOnSectorZero) {
 TEST_F(SpinPopupTest, APrizeCollectedTwiceLeavesTheWheelsAmountAsItWas) {
     SpinPopup* spin = Open(1000);
     // A wheel of two shuffles in every sector.
-    spin->listDatas.assign(8, ConfigItemShopData{Config::SHOPITEM::SHUFFLE, 2, 0});
-    spin->TouchClose();
-    ASSERT_TRUE(StepUntil([&] { return !Shown(spin->gameObject()); }, 2));
-    Press(GamePlayManager::instance->btnWatchVideo);
-    ASSERT_TRUE(WaitUntilIn(spin->btnClose, 3));
+    ReopenWithTable(spin, Every(Config::SHOPITEM::SHUFFLE, 2));
 
     const int before = Count(Config::ITEMHELP_TYPE::SHUFFLE);
     Press(spin->btnCoin);
@@ -316,18 +323,18 @@ TEST_F(SpinPopupTest, FailedVideoSpinsNothingAndTheButtonWaitsForTheNextSpin) {
 
 TEST_F(SpinPopupTest, AWheelWithoutItsTableNeitherSpinsNorCharges) {
     SpinPopup* spin = Open(500);
-    // As when assets/tables/spin.json is refused.
-    spin->listDatas.clear();
-    spin->listPercents.clear();
-    spin->TouchClose();
-    ASSERT_TRUE(StepUntil([&] { return !Shown(spin->gameObject()); }, 2));
-    Press(GamePlayManager::instance->btnWatchVideo);
-    ASSERT_TRUE(WaitUntilIn(spin->btnClose, 3));
+    ReopenWithTable(spin, {});
     EXPECT_TRUE(Labels(spin).empty());
     Press(spin->btnCoin);
     EXPECT_FALSE(spin->isSpin);
     EXPECT_EQ(Config::GetCoin(), 500);
     EXPECT_GE(LogCount(eng::LogLevel::Error, "no table of eight sectors"), 1);
+    // Nor does it take a video for a spin it cannot make.
+    Press(spin->btnWatchAds);
+    EXPECT_FALSE(spin->isSpin);
+    EXPECT_EQ(LogCount(eng::LogLevel::Log, "SpinPopup TouchWatchAds"), 0) << "no video asked";
+    EXPECT_FALSE(Shown(spin->lockGroup));
+    EXPECT_TRUE(PendingRewards::List().empty());
     Press(spin->btnClose);
     ASSERT_TRUE(StepUntil([&] { return !Shown(spin->gameObject()); }, 2));
 }
@@ -345,34 +352,20 @@ TEST_F(SpinPopupTest, ClosingHandsThePlayScreenBack) {
 // so a program killed while the wheel turns still grants it, once.
 class SpinKilled : public SpinPopupTest, public ::testing::WithParamInterface<bool> {
   protected:
-    void SetUp() override {
-        dir_ =
-            std::filesystem::temp_directory_path() / ("spin_killed_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        ASSERT_TRUE(eng::Prefs::Open(dir_));
-    }
-    void TearDown() override {
-        eng::Prefs::Reset();
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_;
+    StoreOnDisk store{"spin_killed"};
 };
 
 TEST_P(SpinKilled, ThePriceAndThePrizeLandTogether) {
+    ASSERT_TRUE(store.opened());
     const bool byVideo = GetParam();
     SpinPopup* spin = Open(1000);
     // A wheel of three undos in every sector.
-    spin->listDatas.assign(8, ConfigItemShopData{Config::SHOPITEM::UNDO, 3, 0});
-    spin->TouchClose();
-    ASSERT_TRUE(StepUntil([&] { return !Shown(spin->gameObject()); }, 2));
-    Press(GamePlayManager::instance->btnWatchVideo);
-    ASSERT_TRUE(WaitUntilIn(spin->btnClose, 3));
+    ReopenWithTable(spin, Every(Config::SHOPITEM::UNDO, 3));
     const int undos = Config::GetCount_ItemHelp(Config::ITEMHELP_TYPE::UNDO);
     Press(byVideo ? spin->btnWatchAds : spin->btnCoin);
     ASSERT_TRUE(spin->isSpin);
-    Step(2.0);  // the wheel turns
-    eng::Prefs::Reset();
-    ASSERT_TRUE(eng::Prefs::Open(dir_));
+    Step(2.0);                      // the wheel turns
+    ASSERT_TRUE(store.Relaunch());  // killed: the next launch reads the file
     EXPECT_EQ(eng::Prefs::GetInt("coin"), byVideo ? 1000 : 850);
     EXPECT_EQ(Config::GetCount_ItemHelp(Config::ITEMHELP_TYPE::UNDO), undos);
     const std::vector<PendingReward> waiting = PendingRewards::List();
@@ -389,11 +382,7 @@ INSTANTIATE_TEST_SUITE_P(CoinOrVideo, SpinKilled, ::testing::Bool(), [](const au
 
 TEST_F(SpinPopupTest, ThePrizeCollectedThroughTheRewardPopupIsGrantedOnce) {
     SpinPopup* spin = Open(1000);
-    spin->listDatas.assign(8, ConfigItemShopData{Config::SHOPITEM::COIN, 40, 0});
-    spin->TouchClose();
-    ASSERT_TRUE(StepUntil([&] { return !Shown(spin->gameObject()); }, 2));
-    Press(GamePlayManager::instance->btnWatchVideo);
-    ASSERT_TRUE(WaitUntilIn(spin->btnClose, 3));
+    ReopenWithTable(spin, Every(Config::SHOPITEM::COIN, 40));
     Press(spin->btnCoin);
     FinishSpin(spin);
     ASSERT_TRUE(PendingRewards::IsPending(spin->pendingRewardId));
@@ -402,21 +391,6 @@ TEST_F(SpinPopupTest, ThePrizeCollectedThroughTheRewardPopupIsGrantedOnce) {
     EXPECT_FALSE(PendingRewards::IsPending(spin->pendingRewardId));
     RewardPopup::instance->TouchClose();
     EXPECT_EQ(Config::GetCoin(), 890);
-}
-
-TEST_F(SpinPopupTest, AWheelWithoutItsTableTakesNoVideo) {
-    SpinPopup* spin = Open(500);
-    spin->listDatas.clear();
-    spin->listPercents.clear();
-    spin->TouchClose();
-    ASSERT_TRUE(StepUntil([&] { return !Shown(spin->gameObject()); }, 2));
-    Press(GamePlayManager::instance->btnWatchVideo);
-    ASSERT_TRUE(WaitUntilIn(spin->btnClose, 3));
-    Press(spin->btnWatchAds);
-    EXPECT_FALSE(spin->isSpin);
-    EXPECT_EQ(LogCount(eng::LogLevel::Log, "SpinPopup TouchWatchAds"), 0) << "no video asked";
-    EXPECT_FALSE(Shown(spin->lockGroup));
-    EXPECT_TRUE(PendingRewards::List().empty());
 }
 
 // A held-back video answers nothing: the wheel is the player's again, video button included.
