@@ -3,10 +3,7 @@
 // in use on the backgrounds and on the tiles.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include "meta/skin_btn.h"
 #include "meta/skin_get_skin.h"
 #include "meta/skin_shop2.h"
+#include "meta/store_on_disk.h"
 #include "meta/tb_ui_view.h"
 #include "meta/user_skin.h"
 #include "scenes/menu_fixture.h"
@@ -222,26 +220,16 @@ TEST_F(SkinShop, TheChosenSkinSurvivesARestart) {
 // finds at its next start.
 class SkinShopOnDisk : public SkinShop {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("skin_shop_on_disk_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        ASSERT_TRUE(eng::Prefs::Open(dir_));
-    }
-    void TearDown() override {
-        eng::Prefs::Reset();
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_;
+    StoreOnDisk store{"skin_shop_on_disk"};
 };
 
 TEST_F(SkinShopOnDisk, AnUnlockedSkinIsOnDiskAtOnce) {
+    ASSERT_TRUE(store.opened());
     ASSERT_NE(OpenShop(1000), nullptr);
     TapCard(3);
     ASSERT_EQ(UserSkin::GetUse(SkinType::CARD), 3);
 
-    eng::Prefs::Reset();  // killed: closed without a save
-    ASSERT_TRUE(eng::Prefs::Open(dir_));
+    ASSERT_TRUE(store.Relaunch());  // killed: closed without a save
     EXPECT_EQ(eng::Prefs::GetInt("coin", -1), 1000);
     UserSkin::ResetForTests();  // the next start reads the table and the store again
     for (SkinType type : kTypes) {
