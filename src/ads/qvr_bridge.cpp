@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/callback_info.h"
+#include "ads/qvr_banner_area.h"
 #include "ads/qvr_global.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -59,6 +60,13 @@ std::optional<CallBackInfo> ReadMessage(const char* method, const std::string& t
     return info;
 }
 
+/// The number of a message ReadMessage accepted.
+int32_t PlacementNumber(const CallBackInfo& info) {
+    int32_t value = 0;
+    std::from_chars(info.param.data(), info.param.data() + info.param.size(), value);
+    return value;
+}
+
 bool IsRewardFamily(const std::string& type) {
     return type == "40" || type == "140";
 }
@@ -67,6 +75,7 @@ bool IsRewardFamily(const std::string& type) {
 
 void QVRBridge::ResetStatics() {
     isLoad = false;
+    QVRBannerArea::ResetStatics();
 }
 
 void QVRBridge::Awake() {
@@ -243,6 +252,8 @@ void QVRBridge::onAdShow(const std::string& json) {
     std::optional<CallBackInfo> info = ReadMessage("onAdShow", json);
     if (!info) return;
     if (info->type == "20") errorLoadBannerCount = 0;
+    // Banners and native banners: the game lays itself out around the one on screen.
+    if (info->type == "20" || info->type == "60") QVRBannerArea::SdkShown(PlacementNumber(*info));
 }
 
 void QVRBridge::onAdComplete(const std::string& json) {
@@ -265,7 +276,10 @@ void QVRBridge::onAdClose(const std::string& json) {
             isComplete = false;
             return;
         }
+        QVRBannerArea::Closed();
         NativeBannerCloseCallBack.Invoke(info->param);
+    } else if (type == "20") {
+        QVRBannerArea::Closed();  // no event of its own
     } else if (type == "80") {
         NativePatchCloseCallBack.Invoke(info->param);
     } else if (type == "61") {

@@ -19,7 +19,8 @@ class QVRBridge : public eng::Component {
     };
 
     static inline bool isLoad = false;  // process-wide: one bridge per run
-    /// Forgets the process-wide state (a new runtime): clears `isLoad`.
+    /// Forgets the process-wide state (a new runtime): clears `isLoad` and the banner area
+    /// (QVRBannerArea) the bridge reports to.
     static void ResetStatics();
     bool isRequestReward = false;
     int32_t errorLoadBannerCount = 0;

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "ads/qvr_banner_area.h"
 #include "ads/qvr_tools.h"
 #include "ads/qvr_velk_ad_manager.h"
 #include "engine/core/game_object.h"
@@ -31,6 +32,10 @@ QVRResolve& QVRResolve::CallRefreshBanner(const std::string& key, bool isShow) {
 
 QVRResolve QVRGlobal::StartAds() {
     return QVRResolve{};
+}
+
+float QVRGlobal::BannerHeightPixels() {
+    return QVRBannerArea::heightPixels();
 }
 
 QVRType::Channel QVRGlobal::GetChannel() {

@@ -29,6 +29,9 @@ class QVRGlobal {
     static void ScheduleOnce(const std::string& key, QVRCallback action, float intervalTime,
                              float dealyTime);
     static void CancelSchedule(const std::string& key);
+    /// Height in screen pixels of the banner along the bottom of the screen, 0 while none is
+    /// up (QVRBannerArea); the game keeps its buttons above it.
+    static float BannerHeightPixels();
 };
 
 class QVRInit {

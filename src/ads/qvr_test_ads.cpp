@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/game_object.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -22,7 +23,6 @@ eng::Ref<QVRTestAds>& Current() {
     return current;
 }
 
-constexpr float kBannerHeight = 160;       // canvas units (1080×1920 layout)
 constexpr eng::Vec2 kPatchSize{640, 320};  // canvas units
 constexpr float kPatchAboveBottom = 220;   // canvas units
 constexpr float kCloseButtonSize = 140;    // canvas units
@@ -79,10 +79,10 @@ void QVRTestAds::Build() {
     eng::GameObject* banner = eng::GameObject::CreateUI("BannerStrip", root->transform());
     eng::RectTransform* br = banner->rectTransform();
     br->anchorMin = {0, 0};
-    br->anchorMax = {1, 0};
+    br->anchorMax = {1, 0};  // its height is set when it is shown
     br->pivot = {0.5f, 0};
     br->anchoredPosition = {0, 0};
-    br->sizeDelta = {0, kBannerHeight};
+    br->sizeDelta = {0, 0};
     banner->AddComponent<eng::Image>()->color = kBannerColour;
     bannerText_ = AddLabel(banner, "txtBanner", "Banner ad", 56);
     banner->SetActive(false);
@@ -211,12 +211,22 @@ void QVRTestAds::RefreshCountdownText() {
     t->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(countdownLeft_))) + " s";
 }
 
-void QVRTestAds::ShowBannerStrip(const std::string& label) {
+void QVRTestAds::ShowBannerStrip(const std::string& label, float heightPixels) {
     if (eng::Text* t = bannerText_.get()) t->text = label;
-    if (eng::GameObject* b = banner_.get()) b->SetActive(true);
+    eng::GameObject* b = banner_.get();
+    if (!b) return;
+    // Held by its anchors: a share of the screen's height, whatever the canvas scaling.
+    const int screenHeight = eng::Screen::height();
+    const float share =
+        screenHeight > 0 ? std::clamp(heightPixels / float(screenHeight), 0.0f, 1.0f) : 0.0f;
+    eng::RectTransform* rt = b->rectTransform();
+    rt->anchorMax = {1, share};
+    rt->sizeDelta = {0, 0};
+    b->SetActive(true);
 }
 
 void QVRTestAds::HideBannerStrip() {
+    ++bannerCloses_;
     if (eng::GameObject* b = banner_.get()) b->SetActive(false);
 }
 

@@ -57,10 +57,13 @@ class QVRTestAds : public eng::Component {
     /// Real seconds left on the full-screen ad's countdown (0 without one).
     double countdownLeft() const { return countdownLeft_; }
 
-    void ShowBannerStrip(const std::string& label);
-    /// Also the named-method message "CloseNativeBanner".
+    /// The strip along the bottom of the screen, the whole width, `heightPixels` tall.
+    void ShowBannerStrip(const std::string& label, float heightPixels);
+    /// Also the named-method message "CloseNativeBanner". Counted, up or not.
     void HideBannerStrip();
     bool bannerUp() const;
+    /// How many times the strip was hidden: a show answered later checks it did not change.
+    uint64_t bannerCloses() const { return bannerCloses_; }
     void ShowPatch(const std::string& label);
     void HidePatch();
     bool patchUp() const;
@@ -91,4 +94,5 @@ class QVRTestAds : public eng::Component {
     uint64_t adSinceFrame_ = 0;
     double countdownLeft_ = 0;  // seconds of real time
     double autoCloseLeft_ = 0;  // seconds of real time
+    uint64_t bannerCloses_ = 0;
 };

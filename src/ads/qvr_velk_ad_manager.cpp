@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ads/qvr_banner_area.h"
 #include "ads/qvr_bridge.h"
 #include "ads/qvr_editor_tools.h"
 #include "ads/qvr_tools.h"
@@ -22,6 +23,16 @@ namespace QVRAdManager {
 using QVRType::Channel;
 using QVRType::InitAdType;
 using QVRType::ShowAdType;
+
+namespace {
+
+/// The kinds shown as a banner along the bottom of the screen.
+bool IsBannerKind(InitAdType type) {
+    return type == InitAdType::initBanner || type == InitAdType::initNativeBanner ||
+           type == InitAdType::initNativeBannerTemplate || type == InitAdType::initFallsBanner;
+}
+
+}  // namespace
 
 QVRVelkAdManager* QVRVelkAdManager::Get() {
     return sInstance.get();
@@ -128,6 +139,8 @@ void QVRVelkAdManager::InitAdParam() {
         } else {
             InitAd(ad->adType, adId, ad->openId, ad->param, ad->limit, ad->style);
         }
+        if (IsBannerKind(ad->adType))
+            QVRBannerArea::SetPlacementHeight(ad->param, ad->height, ad->assetPath);
         if (!ad->closeKey.empty()) CreateQVRShowAD(*ad, 0);
         if (!ad->showKey.empty()) CreateQVRShowAD(*ad, 1);
     }

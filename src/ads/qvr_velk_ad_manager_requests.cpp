@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "ads/qvr_banner_area.h"
 #include "ads/qvr_bridge.h"
 #include "ads/qvr_velk_ad_manager.h"
 #include "engine/core/game_object.h"
@@ -207,6 +208,7 @@ void QVRVelkAdManager::RequestAd(std::shared_ptr<QVRShowAD> adShow, int32_t para
             break;
         case ShowAdType::closeBanner:
             if (b) b->CloseBanner(param);
+            QVRBannerArea::Closed();
             break;
         case ShowAdType::showNativeBanner:
         case ShowAdType::showNativeBannerTemplate:
@@ -215,6 +217,7 @@ void QVRVelkAdManager::RequestAd(std::shared_ptr<QVRShowAD> adShow, int32_t para
         case ShowAdType::closeNativeBanner:
         case ShowAdType::closeNativeBannerTemplate:
             if (b) b->CloseNativeBanner(param);
+            QVRBannerArea::Closed();
             break;
         case ShowAdType::showInterstitialAd:
         case ShowAdType::showInterstitialVideoAd:
@@ -265,6 +268,7 @@ void QVRVelkAdManager::RequestAd(std::shared_ptr<QVRShowAD> adShow, int32_t para
             break;
         case ShowAdType::closeFallsBanner:
             if (b) b->CloseFallsBanner(param);
+            QVRBannerArea::Closed();
             break;
         case ShowAdType::showFallsInterstitial:
             if (b) b->ShowFallsInterstitial(param);
@@ -351,6 +355,7 @@ void QVRVelkAdManager::SetShowBannerAble(const std::pair<std::string, bool>& val
 
 void QVRVelkAdManager::CloseCurrentBanner() {
     if (!bannerParam) return;
+    QVRBannerArea::Closed();
     if (!eng::Device::activity()) {
         // No native SDK here: the desktop ad simulator, when present, closes its placeholder.
         if (eng::GameObject::Find("QVRTestAds"))

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/qvr_banner_area.h"
 #include "ads/qvr_test_ads.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -191,9 +192,18 @@ void SdkSimActivity::ShowPlacement(const char* label, const std::string& type, i
         AnswerLater(kAnswerDelaySeconds, "onAdFailed", type, param);
         return;
     }
-    if (patch)
+    if (patch) {
         ads->ShowPatch(label);
-    else
-        ads->ShowBannerStrip(label);
-    AnswerLater(kAnswerDelaySeconds, "onAdShow", type, param);
+        AnswerLater(kAnswerDelaySeconds, "onAdShow", type, param);
+        return;
+    }
+    // A banner comes up with its answer, as a loaded one does, at its placement's height; a
+    // close that comes first cancels it (no strip, no answer).
+    const uint64_t closes = ads->bannerCloses();
+    ads->After(kAnswerDelaySeconds, [label = std::string(label), type, param, closes] {
+        QVRTestAds* now = QVRTestAds::Get();
+        if (!now || now->bannerCloses() != closes) return;
+        now->ShowBannerStrip(label, QVRBannerArea::PlacementHeightPixels(param));
+        SendAnswer("onAdShow", type, param);
+    });
 }

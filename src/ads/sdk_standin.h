@@ -39,8 +39,12 @@ std::vector<nlohmann::json> TakeSdkCalls();
 ///  - showInterstitialAd / showNativeInterstitialAd: a full-screen ad until closed (by itself
 ///    after 3 s on the headless platform), then onAdClose "30" / "61";
 ///    showWaterFallInterstitialAd is shown the same way and not answered;
-///  - showBanner / showWaterFallBannerAd, showNativeBanner, showNativePatch: a placeholder and
-///    onAdShow "20" / "20" / "60" / "80" shortly after; the close calls hide them;
+///  - showBanner / showWaterFallBannerAd, showNativeBanner: shortly after, a strip along the
+///    bottom of the screen, the whole width and as tall as the placement's banner height
+///    (QVRBannerArea: its hint, else 50 dp), with onAdShow "20" / "20" / "60"; a close call
+///    hides it, or cancels a show not yet answered;
+///  - showNativePatch: a placeholder at once and onAdShow "80" shortly after; the close call
+///    hides it;
 ///  - a show that fails (the fail share, or a full-screen ad already up) answers onAdFailed
 ///    with its code shortly after and shows nothing;
 ///  - getWaterFallSetting(which, type): "waterfall-adid-<type>" (which 0),

@@ -105,6 +105,8 @@ class GamePlayManager : public eng::Component {
     void Start() override;
     /// The idle hint timer.
     void Update() override;
+    /// Keeps the pointing hand on its button while the bottom panel moves (an ad banner).
+    void LateUpdate() override;
     /// Stops Config's tutorial checks from reading a controller that is gone.
     void OnDestroy() override;
 
@@ -179,6 +181,8 @@ class GamePlayManager : public eng::Component {
   private:
     /// Places the hand ("HandGuide2") on a helper button, unless the idle gift is on screen.
     void ShowHandOn(const eng::Ref<TBUIButton>& button);
+    /// The button the hand points at (none without a hand).
+    eng::Ref<TBUIButton> handTarget_;
     /// Makes the six buttons non-interactable (end of level).
     void SetFinishLevel();
     /// Asks for the interstitial "ins" whose completion registers the empty timed event "ccc".

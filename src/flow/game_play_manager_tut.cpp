@@ -97,13 +97,22 @@ void GamePlayManager::ShowHandOn(const eng::Ref<TBUIButton>& button) {
     if (GameLevelManager::instance && GameLevelManager::instance->isShow) return;
     if (!handGuild) handGuild = eng::Resources::LoadTemplate("HandGuide2").Instantiate(transform());
     if (!handGuild || !button) return;
+    handTarget_ = button;
     const eng::Vec3 p = button->transform()->position();
     handGuild->transform()->SetPosition({p.x, p.y, 0});
+}
+
+void GamePlayManager::LateUpdate() {
+    if (!handGuild || !handTarget_) return;
+    const eng::Vec3 p = handTarget_->transform()->position();
+    const eng::Vec3 now = handGuild->transform()->position();
+    if (now.x != p.x || now.y != p.y) handGuild->transform()->SetPosition({p.x, p.y, 0});
 }
 
 void GamePlayManager::HideTut_HandGuide() {
     if (handGuild) eng::Destroy(handGuild.get());
     handGuild.reset();
+    handTarget_.reset();
     timeAutoSuggest_Shuffle = 0;
     isShowAutoSuggest_Shuffle = false;
 }
@@ -112,6 +121,7 @@ void GamePlayManager::ShowTut_TouchSpin() {
     if (handGuild) return;
     handGuild = eng::Resources::LoadTemplate("HandGuide").Instantiate(transform());
     if (!handGuild || !btnWatchVideo) return;
+    handTarget_ = btnWatchVideo;
     const eng::Vec3 p = btnWatchVideo->transform()->position();
     handGuild->transform()->SetPosition({p.x, p.y, 0});
 }

@@ -15,6 +15,8 @@
 #include "engine/ui/safe_area.h"
 #include "engine/ui/text.h"
 #include "flow/ads.h"
+#include "flow/banner_camera_fit.h"
+#include "flow/banner_lift.h"
 #include "flow/camera_fit_width.h"
 #include "flow/game_play_manager.h"
 #include "flow/icon_notification.h"
@@ -82,6 +84,9 @@ constexpr float kHelperSpacing = 300;
 /// kTrayMarkerY seen through the 9:16 camera, where one world unit is 1920 ÷ 22.08 canvas units.
 constexpr float kTrayAnchorY =
     game_ui::kRefHeight / 2 + kTrayMarkerY * game_ui::kRefHeight / (2 * kPlayCameraSize);
+/// How far the top bar reaches down from the top of the safe area: the coin pill and the
+/// second row of corner buttons (canvas units).
+constexpr float kTopBarDepth = 340;
 /// Full-screen dimmers inside the safe area reach this far beyond it (canvas units).
 constexpr float kDimmerBleed = 400;
 
@@ -189,8 +194,11 @@ StarGroup* CreateStarGroup(eng::Transform* parent) {
 void BuildPlay() {
     eng::GameObject* cam = game_ui::CreateMainCamera(kPlayCameraSize);
     cam->AddComponent<CameraFitWidth>()->initialSize = kPlayCameraSize;
-    CreateSkinnedBackground(game_ui::CreateWorldBackground(cam->GetComponent<eng::Camera>()),
-                            SkinType::GAME_BG);
+    // Refits the view when the bottom panel makes room for an ad banner (wired below).
+    auto* bannerFit = cam->AddComponent<BannerCameraFit>();
+    eng::GameObject* background = game_ui::CreateWorldBackground(cam->GetComponent<eng::Camera>());
+    CreateSkinnedBackground(background, SkinType::GAME_BG);
+    bannerFit->background = background->transform();
 
     // Where the tray sits in the world: the board moves its tray anchor to this height. It
     // starts at the 9:16 height and then follows a point of the HUD just above the footer
@@ -241,15 +249,24 @@ void BuildPlay() {
     // The bank's coin label stands where the hidden piggy bank button would, and opens the bank.
     CreatePiggyBankCoinGroup(hud);
 
-    // The tray's place on screen: at 9:16 exactly the world height kTrayMarkerY, elsewhere the
-    // same distance above the footer.
-    eng::GameObject* trayAnchor =
-        game_ui::CreateRect("trayAnchor", hud, At(kBottomCenter, {0, kTrayAnchorY}, {10, 10}));
-    trayMarker->AddComponent<ScreenAnchoredMarker>()->uiAnchor = trayAnchor;
+    // The board's top stays under the top bar when the view makes room for a banner.
+    eng::GameObject* boardTopLimit = game_ui::CreateRect(
+        "boardTopLimit", hud,
+        RectLayout{kTopCenter, kTopCenter, kTopCenter, {0, 0}, {10, kTopBarDepth}});
 
     // ---- Bottom: footer and helper buttons, with the helper tutorials' overlays as later
-    // siblings (a button moved to the last index draws above them) ---------------------------
+    // siblings (a button moved to the last index draws above them). The whole group moves up
+    // over an ad banner, the tray's point with it ----------------------------------------------
     eng::GameObject* helpers = game_ui::CreateRect("groupHelpers", hud, game_ui::Stretched());
+    auto* bannerLift = helpers->AddComponent<BannerLift>();
+    // The tray's place on screen: at 9:16 exactly the world height kTrayMarkerY, elsewhere the
+    // same distance above the footer.
+    eng::GameObject* trayAnchor = game_ui::CreateRect(
+        "trayAnchor", helpers->transform(), At(kBottomCenter, {0, kTrayAnchorY}, {10, 10}));
+    trayMarker->AddComponent<ScreenAnchoredMarker>()->uiAnchor = trayAnchor;
+    bannerFit->lift = bannerLift;
+    bannerFit->trayAnchor = trayAnchor;
+    bannerFit->topLimit = boardTopLimit;
     eng::Image* footer =
         game_ui::CreateSprite("bgFooter", helpers->transform(),
                               RectLayout{{0, 0},

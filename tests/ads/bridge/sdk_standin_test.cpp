@@ -9,8 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/bridge/bridge_fixture.h"
+#include "ads/qvr_banner_area.h"
 #include "ads/qvr_test_ads.h"
 #include "ads/sdk_standin.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -180,23 +182,26 @@ TEST_F(SdkSim, ASecondFullScreenShowWhileOneIsUpFails) {
     EXPECT_TRUE(Ads().fullScreenUp());
 }
 
-TEST_F(SdkSim, BannersShowAStripAndTheCloseCallsHideIt) {
+TEST_F(SdkSim, BannersShowAStripWithTheirAnswerAndTheCloseCallsHideIt) {
     QVRBridge* b = StartSim();
     b->errorLoadBannerCount = 2;
     b->ShowBanner(5);
-    EXPECT_TRUE(Ads().bannerUp());
+    EXPECT_FALSE(Ads().bannerUp());  // it comes up with its answer, as a loaded one does
     runner.Seconds(0.6);
+    EXPECT_TRUE(Ads().bannerUp());
     EXPECT_EQ(spy->received, (std::vector{Message("onAdShow", "20", 5)}));
     EXPECT_EQ(b->errorLoadBannerCount, 0);
     b->CloseBanner(5);
     EXPECT_FALSE(Ads().bannerUp());
 
     b->ShowNativeBanner(6);
+    runner.Seconds(0.6);
     EXPECT_TRUE(Ads().bannerUp());
     b->CloseNativeBanner(6);
     EXPECT_FALSE(Ads().bannerUp());
 
     b->ShowNativeBanner(6);
+    runner.Seconds(0.6);
     eng::SendMessage("QVRTestAds", "CloseNativeBanner");  // the scheduler's desktop path
     runner.Frames(1);
     EXPECT_FALSE(Ads().bannerUp());
@@ -205,6 +210,50 @@ TEST_F(SdkSim, BannersShowAStripAndTheCloseCallsHideIt) {
     EXPECT_TRUE(Ads().patchUp());
     b->CloseNativePatch(7);
     EXPECT_FALSE(Ads().patchUp());
+}
+
+TEST_F(SdkSim, ABannerClosedBeforeItsAnswerNeverShows) {
+    QVRBridge* b = StartSim();
+    spy->received.clear();
+    b->ShowBanner(5);
+    runner.Seconds(0.2);
+    b->CloseBanner(5);
+    runner.Seconds(1);
+    EXPECT_FALSE(Ads().bannerUp());
+    EXPECT_TRUE(spy->received.empty());
+}
+
+TEST_F(SdkSim, TheStripIsAsTallAsThePlacementsBannerAlongTheBottom) {
+    struct Case {
+        const char* what;
+        eng::Vec2 screen;
+        const char* hint;
+        float pixels;
+    };
+    const Case cases[] = {
+        {"standard 50 dp on a 1080 px wide phone", {1080, 1920}, "", 150},
+        {"standard on a tall phone", {1080, 2400}, "", 150},
+        {"standard on a tablet: the shorter side", {1536, 2048}, "", 1536 * 50 / 360.0f},
+        {"the placement's hint", {1080, 1920}, "90", 270},
+    };
+    QVRBridge* b = StartSim();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Screen::Set(int(c.screen.x), int(c.screen.y));
+        QVRBannerArea::SetPlacementHeight(5, c.hint, "Ad/Init/OPPO/banner");
+        b->ShowBanner(5);
+        runner.Seconds(0.6);
+        eng::GameObject* strip = eng::GameObject::Find("BannerStrip");
+        ASSERT_NE(strip, nullptr);
+        eng::Canvas::UpdateAllLayouts();
+        const eng::Rect r = strip->rectTransform()->WorldRect();  // screen pixels
+        EXPECT_NEAR(r.y, 0, 0.5);
+        EXPECT_NEAR(r.x, 0, 0.5);
+        EXPECT_NEAR(r.width, c.screen.x, 0.5);
+        EXPECT_NEAR(r.height, c.pixels, 0.5);
+        b->CloseBanner(5);
+    }
+    eng::Screen::Reset();
 }
 
 TEST_F(SdkSim, TheSimulatorLivesOnTopAcrossSceneLoads) {
