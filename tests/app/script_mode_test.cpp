@@ -83,3 +83,25 @@ TEST(ScriptMode, WithoutARecordingStandInSdkCallsIsRefused) {
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0]["ok"], false);
 }
+
+// A script that cannot be read ends the run with 2 before any game starts: nothing is written
+// to standard output and no data folder is made.
+TEST(ScriptMode, AnUnreadableScriptExitsWithTwo) {
+    fs::path dir =
+        fs::temp_directory_path() / ("fruitstack-script-bad-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    for (const fs::path& script : {dir / "folder", dir / "missing.jsonl"}) {
+        SCOPED_TRACE(script.string());
+        app::Options o;
+        o.headless = true;
+        o.script = script.string();
+        o.dataDir = (dir / "data").string();
+        std::ostringstream out, err;
+        EXPECT_EQ(app::Run(o, FRUITSTACK_SOURCE_ASSETS "/../build/fruitstack", out, err), 2);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_NE(err.str().find("'" + script.string() + "'"), std::string::npos) << err.str();
+        EXPECT_FALSE(fs::exists(dir / "data"));
+    }
+    fs::remove_all(dir);
+}

@@ -2,6 +2,8 @@
 // frame loop.
 #include "app/lib/app.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -34,14 +36,22 @@ namespace {
 
 int RunScript(const Options& options, const std::string& executablePath, std::ostream& out,
               std::ostream& err) {
+    auto unreadable = [&](const std::string& why) {
+        err << "fruitstack: cannot read the script '" << options.script << "' (" << why << ")\n";
+        return 2;
+    };
     std::ifstream file;
     std::istream* in = &std::cin;
     if (options.script != "-") {
+        std::error_code ec;
+        // A folder opens as a file here and only fails at the first read.
+        if (std::filesystem::is_directory(options.script, ec)) return unreadable("a folder");
+        errno = 0;
         file.open(options.script);
-        if (!file) {
-            err << "fruitstack: cannot read the script '" << options.script << "'\n";
-            return 2;
-        }
+        if (!file) return unreadable(errno ? std::strerror(errno) : "cannot open it");
+        // The first read tells an unreadable file before any game starts.
+        file.peek();
+        if (file.bad()) return unreadable("read error");
         in = &file;
     }
     // Headless scripts draw offscreen only for a screenshot; without --headless the window
@@ -50,6 +60,7 @@ int RunScript(const Options& options, const std::string& executablePath, std::os
                         options.headless ? Presentation::Offscreen : Presentation::Window);
     if (!session.ok()) return 1;
     session.script().Run(*in, out);
+    if (in->bad()) return unreadable("read error part way through");
     return 0;
 }
 
