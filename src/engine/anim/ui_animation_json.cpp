@@ -1,4 +1,5 @@
-// Preset parsing: each channel field read with its type checked, defaults kept on bad input.
+// Preset parsing: each channel field read with its type and range checked (durations and delays
+// 0 to 60 s, values within +-10000), defaults kept on bad input.
 #include "engine/anim/ui_animation_json.h"
 
 #include <cmath>
@@ -6,135 +7,84 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/resources/json_reader.h"
 
 namespace eng {
 namespace {
 
 using nlohmann::json;
 
-class Reader {
-  public:
-    explicit Reader(const std::string& source) : source_(source) {}
+/// Seconds a channel may last or wait, and the largest offset, angle, scale or alpha factor.
+constexpr float kMaxSeconds = 60;
+constexpr float kMaxMagnitude = 1e4f;
 
-    void Bad(const std::string& field, const char* want) const {
-        Debug::LogWarning("preset " + source_ + ": '" + field + "' should be " + want +
-                          "; the default is used");
+/// A number (uniform on every axis) or an array of 2 or 3 numbers (z 0 when missing), each
+/// within +-kMaxMagnitude.
+void Read(const JsonReader& v, Vec3& out) {
+    if (!v.exists()) return;
+    const double m = kMaxMagnitude;
+    auto inRange = [&](const json& e) {
+        return e.is_number() && std::isfinite(e.get<double>()) && std::fabs(e.get<double>()) <= m;
+    };
+    const json& j = v.value();
+    if (inRange(j)) {
+        const float s = j.get<float>();
+        out = {s, s, s};
+        return;
     }
-
-    void Bool(const json& obj, const std::string& where, const char* key, bool& out) const {
-        const json* v = Find(obj, key);
-        if (!v) return;
-        if (v->is_boolean())
-            out = v->get<bool>();
-        else
-            Bad(where + key, "true or false");
-    }
-
-    // A finite number; with `minimum`, values below it are refused.
-    void Number(const json& obj, const std::string& where, const char* key, float& out,
-                float minimum = -INFINITY) const {
-        const json* v = Find(obj, key);
-        if (!v) return;
-        if (v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= minimum)
-            out = v->get<float>();
-        else
-            Bad(where + key, minimum == 0 ? "a number, 0 or more" : "a number");
-    }
-
-    void Int(const json& obj, const std::string& where, const char* key, int& out) const {
-        const json* v = Find(obj, key);
-        if (!v) return;
-        if (v->is_number() && std::isfinite(v->get<double>()) && v->get<double>() >= 0 &&
-            v->get<double>() <= 1000) {
-            out = int(std::lround(v->get<double>()));
+    if (j.is_array() && (j.size() == 2 || j.size() == 3)) {
+        bool numbers = true;
+        for (const json& e : j) numbers = numbers && inRange(e);
+        if (numbers) {
+            out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
             return;
         }
-        Bad(where + key, "a whole number from 0 to 1000");
     }
+    v.Expected("a number or an array of 2 or 3 numbers, each from -10000 to 10000");
+}
 
-    // A number (uniform on every axis) or an array of 2 or 3 numbers (z 0 when missing).
-    void Vector(const json& obj, const std::string& where, const char* key, Vec3& out) const {
-        const json* v = Find(obj, key);
-        if (!v) return;
-        if (v->is_number()) {
-            float s = v->get<float>();
-            out = {s, s, s};
-            return;
-        }
-        if (v->is_array() && (v->size() == 2 || v->size() == 3)) {
-            bool numbers = true;
-            for (const json& e : *v) numbers = numbers && e.is_number();
-            if (numbers) {
-                out = {(*v)[0].get<float>(), (*v)[1].get<float>(),
-                       v->size() == 3 ? (*v)[2].get<float>() : 0.0f};
-                return;
-            }
-        }
-        Bad(where + key, "a number or an array of 2 or 3 numbers");
-    }
+void Read(const JsonReader& v, float& out) {
+    v.Read(out, -kMaxMagnitude, kMaxMagnitude);
+}
 
-    void EaseName(const json& obj, const std::string& where, Ease& out) const {
-        const json* v = Find(obj, "ease");
-        if (!v) return;
-        Ease parsed;
-        if (v->is_string() && ParseEase(v->get<std::string>().c_str(), parsed))
-            out = parsed;
-        else
-            Bad(where + "ease", "the name of an ease (\"OutQuad\")");
-    }
+void ReadEase(const JsonReader& v, Ease& out) {
+    if (!v.exists()) return;
+    Ease parsed;
+    if (v.value().is_string() && ParseEase(v.value().get_ref<const std::string&>().c_str(), parsed))
+        out = parsed;
+    else
+        v.Expected("the name of an ease (\"OutQuad\")");
+}
 
-    void UnknownKeys(const json& obj, const std::string& where,
-                     std::initializer_list<const char*> known) const {
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            bool ok = false;
-            for (const char* k : known) ok = ok || it.key() == k;
-            if (!ok)
-                Debug::LogWarning("preset " + source_ + ": unknown key '" + where + it.key() +
-                                  "' ignored");
-        }
-    }
+void UnknownKeys(const JsonReader& obj, std::initializer_list<const char*> known) {
+    obj.ForEachMember([&](const std::string& key, const JsonReader& member) {
+        for (const char* k : known)
+            if (key == k) return;
+        member.Fault("unknown key, ignored");
+    });
+}
 
-    template <class T>
-    void Channel(const json& doc, const char* name, UIAnimationChannel<T>& ch) const {
-        const json* obj = Find(doc, name);
-        if (!obj) return;
-        std::string where = std::string(name) + ".";
-        if (!obj->is_object()) {
-            Bad(name, "an object");
-            return;
-        }
-        UnknownKeys(*obj, where,
-                    {"enabled", "from", "to", "punch", "duration", "delay", "ease", "vibrato",
-                     "elasticity"});
-        Bool(*obj, where, "enabled", ch.enabled);
-        Value(*obj, where, "from", ch.from);
-        Value(*obj, where, "to", ch.to);
-        Value(*obj, where, "punch", ch.punch);
-        Number(*obj, where, "duration", ch.duration, 0);
-        Number(*obj, where, "delay", ch.delay, 0);
-        EaseName(*obj, where, ch.ease);
-        Int(*obj, where, "vibrato", ch.vibrato);
-        Number(*obj, where, "elasticity", ch.elasticity, 0);
-        if (ch.elasticity > 1) {
-            Bad(where + "elasticity", "from 0 to 1");
-            ch.elasticity = 1;
-        }
+template <class T>
+void Channel(const JsonReader& obj, UIAnimationChannel<T>& ch) {
+    if (!obj.ExpectObject()) return;
+    UnknownKeys(obj, {"enabled", "from", "to", "punch", "duration", "delay", "ease", "vibrato",
+                      "elasticity"});
+    obj["enabled"].Read(ch.enabled);
+    Read(obj["from"], ch.from);
+    Read(obj["to"], ch.to);
+    Read(obj["punch"], ch.punch);
+    obj["duration"].Read(ch.duration, 0, kMaxSeconds);
+    obj["delay"].Read(ch.delay, 0, kMaxSeconds);
+    ReadEase(obj["ease"], ch.ease);
+    // Oscillations per second: a whole number, a fraction rounded.
+    float vibrato = float(ch.vibrato);
+    if (obj["vibrato"].Read(vibrato, 0, 1000)) ch.vibrato = int(std::lround(vibrato));
+    // A rebound past 1 is held at 1.
+    if (obj["elasticity"].Read(ch.elasticity, 0, kMaxMagnitude) && ch.elasticity > 1) {
+        obj["elasticity"].Fault("should be from 0 to 1; 1 is used");
+        ch.elasticity = 1;
     }
-
-  private:
-    static const json* Find(const json& obj, const char* key) {
-        auto it = obj.find(key);
-        return it == obj.end() ? nullptr : &*it;
-    }
-    void Value(const json& obj, const std::string& where, const char* key, Vec3& out) const {
-        Vector(obj, where, key, out);
-    }
-    void Value(const json& obj, const std::string& where, const char* key, float& out) const {
-        Number(obj, where, key, out);
-    }
-
-    const std::string& source_;
-};
+}
 
 }  // namespace
 
@@ -143,17 +93,18 @@ bool UIAnimationFromJson(const json& doc, const std::string& source, UIAnimation
         Debug::LogWarning("preset " + source + ": the document is not a JSON object");
         return false;
     }
-    Reader r(source);
+    JsonReader r(doc, source);
     UIAnimation a;
-    r.UnknownKeys(doc, "", {"type", "move", "rotate", "scale", "fade"});
-    if (auto it = doc.find("type"); it != doc.end()) {
-        if (!it->is_string() || !ParseUIAnimationType(it->get<std::string>(), a.type))
-            r.Bad("type", "one of Show, Hide, Punch, State, Loop");
+    UnknownKeys(r, {"type", "move", "rotate", "scale", "fade"});
+    if (JsonReader type = r["type"]; type.exists()) {
+        if (!type.value().is_string() ||
+            !ParseUIAnimationType(type.value().get_ref<const std::string&>(), a.type))
+            type.Expected("one of Show, Hide, Punch, State, Loop");
     }
-    r.Channel(doc, "move", a.move);
-    r.Channel(doc, "rotate", a.rotate);
-    r.Channel(doc, "scale", a.scale);
-    r.Channel(doc, "fade", a.fade);
+    Channel(r["move"], a.move);
+    Channel(r["rotate"], a.rotate);
+    Channel(r["scale"], a.scale);
+    Channel(r["fade"], a.fade);
     out = a;
     return true;
 }

@@ -52,7 +52,22 @@ std::string OpenForRead(const fs::path& file, std::ifstream& in, uint64_t* size)
     return {};
 }
 
+std::string Megabytes(uint64_t bytes) {
+    return std::to_string(bytes >> 20) + " MB";
+}
+
 }  // namespace
+
+std::string CheckFileSize(const fs::path& file, uint64_t limit, const char* kind) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return "not a regular file";
+    const uint64_t size = fs::file_size(file, ec);
+    if (ec) return "cannot read its size: " + ec.message();
+    if (size > limit)
+        return "is " + std::to_string(size) + " bytes, over the " + Megabytes(limit) +
+               " limit for " + kind;
+    return {};
+}
 
 std::string ReadPngInfo(const fs::path& file, PngInfo* out) {
     std::ifstream in;
@@ -70,6 +85,9 @@ std::string ReadPngInfo(const fs::path& file, PngInfo* out) {
     const uint32_t w = BigEndian32(&b[16]), h = BigEndian32(&b[20]);
     if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu)
         return "bad PNG size " + std::to_string(w) + "x" + std::to_string(h);
+    if (w > uint32_t(kMaxPictureSide) || h > uint32_t(kMaxPictureSide))
+        return "a picture of " + std::to_string(w) + "x" + std::to_string(h) + ", over the " +
+               std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide) + " limit";
     out->width = int(w);
     out->height = int(h);
     return {};

@@ -2,11 +2,13 @@
 // template registry.
 #include "engine/resources/resources.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -15,6 +17,7 @@
 
 #include "engine/core/log.h"
 #include "engine/resources/asset_readers.h"
+#include "engine/resources/json_reader.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -52,6 +55,9 @@ struct ResourcesState {
     std::map<std::string, Template, std::less<>> templates;
     std::map<std::string, TemplateLoader, std::less<>> loaders;
     std::map<std::string, Template, std::less<>> loaded;  // built by loaders, kept per path
+    // Load failures already logged: a file read again (a slice table asked for per sprite) is
+    // reported once until the roots change.
+    std::set<std::string> reported;
 
     void ClearAssets() {
         sprites.clear();
@@ -193,25 +199,47 @@ std::shared_ptr<const T> LoadAsset(Cache<T>& cache, const char* kind, std::strin
     }
     if (auto it = cache.find(found->file.native()); it != cache.end()) return it->second;
     std::shared_ptr<const T> asset;
-    std::string error = read(*found, &asset);
+    std::string error;
+    try {
+        error = read(*found, &asset);
+    } catch (const std::ios_base::failure& e) {
+        error = std::string("read error (") + e.what() + ")";
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+    }
     if (!error.empty() || !asset) {
-        Debug::LogError(std::string("Resources: cannot load ") + kind + " " + Quoted(found->path) +
-                        " from " + Quoted(found->file.string()) + ": " + error);
+        std::string line = std::string("Resources: cannot load ") + kind + " " +
+                           Quoted(found->path) + " from " + Quoted(found->file.string()) + ": " +
+                           error;
+        if (State().reported.insert(line).second) Debug::LogError(line);
         return nullptr;
     }
     cache.emplace(found->file.native(), asset);
     return asset;
 }
 
-std::string ReadWhole(const fs::path& file, std::string* out) {
+/// The file's bytes, refused beyond `limit` from its size before anything is read; the read
+/// itself stops past `limit` too (a file that grew meanwhile, or one whose size reads as 0).
+/// Read errors come back as a text or as `std::ios_base::failure`, which `LoadAsset` catches.
+std::string ReadWhole(const fs::path& file, uint64_t limit, const char* kind, std::string* out) {
+    if (auto e = CheckFileSize(file, limit, kind); !e.empty()) return e;
     std::ifstream in(file, std::ios::binary);
     if (!in) return "cannot open it for reading";
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    out->clear();
+    char buffer[1 << 16];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        out->append(buffer, size_t(std::max<std::streamsize>(in.gcount(), 0)));
+        if (out->size() > limit)
+            return "grew past the " + std::to_string(limit >> 20) + " MB limit for " + kind +
+                   " while being read";
+    }
     if (in.bad()) return "read error";
     return {};
 }
 
 std::string ReadSprite(const Found& f, std::shared_ptr<const Sprite>* out) {
+    if (auto e = CheckFileSize(f.file, kMaxPictureBytes, "a picture"); !e.empty()) return e;
     PngInfo info;
     if (auto e = ReadPngInfo(f.file, &info); !e.empty()) return e;
     auto s = std::make_shared<Sprite>();
@@ -234,6 +262,7 @@ std::string CheckMp3(const fs::path& file) {
 }
 
 std::string ReadClip(const Found& f, std::shared_ptr<const AudioClip>* out) {
+    if (auto e = CheckFileSize(f.file, kMaxAudioBytes, "a sound"); !e.empty()) return e;
     AudioInfo info;
     const std::string ext = f.file.extension().string();
     std::string error = ext == ".wav"   ? ReadWavInfo(f.file, &info)
@@ -253,16 +282,15 @@ std::string ReadClip(const Found& f, std::shared_ptr<const AudioClip>* out) {
 
 std::string ReadJson(const Found& f, std::shared_ptr<const nlohmann::json>* out) {
     std::string text;
-    if (auto e = ReadWhole(f.file, &text); !e.empty()) return e;
-    try {
-        *out = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
-    } catch (const nlohmann::json::exception& e) {
-        return e.what();  // names the line and column
-    }
+    if (auto e = ReadWhole(f.file, kMaxJsonBytes, "a JSON document", &text); !e.empty()) return e;
+    auto doc = std::make_shared<nlohmann::json>();
+    if (auto e = ParseJsonDocument(text, doc.get()); !e.empty()) return e;
+    *out = std::move(doc);
     return {};
 }
 
 std::string ReadFont(const Found& f, std::shared_ptr<const Font>* out) {
+    if (auto e = CheckFileSize(f.file, kMaxFontBytes, "a font"); !e.empty()) return e;
     std::ifstream in(f.file, std::ios::binary);
     unsigned char b[4] = {};
     in.read(reinterpret_cast<char*>(b), 4);
@@ -280,7 +308,11 @@ std::string ReadFont(const Found& f, std::shared_ptr<const Font>* out) {
 
 std::string ReadText(const Found& f, std::shared_ptr<const std::string>* out) {
     auto text = std::make_shared<std::string>();
-    if (auto e = ReadWhole(f.file, text.get()); !e.empty()) return e;
+    if (auto e = ReadWhole(f.file, kMaxTextBytes, "a text file", text.get()); !e.empty()) return e;
+    // A .json read as text (a level file) is parsed by its reader: the depth limit is kept here
+    // so every JSON file the game reads is under it.
+    if (f.file.extension() == ".json" && JsonNestingDepth(*text) > kMaxJsonDepth)
+        return "nested deeper than " + std::to_string(kMaxJsonDepth);
     *out = std::move(text);
     return {};
 }
@@ -333,6 +365,8 @@ void Resources::SetRoots(const fs::path& base, const fs::path& overlay) {
     ResourcesState& s = State();
     s.roots = {absolute(base), absolute(overlay)};
     s.ClearAssets();
+    s.reported.clear();
+    JsonReader::ForgetReported();
     std::error_code ec;
     if (!base.empty() && !fs::is_directory(s.roots.base, ec))
         Debug::LogWarning("Resources: the asset folder " + Quoted(s.roots.base.string()) +
@@ -495,6 +529,7 @@ bool Resources::HasTemplate(std::string_view path) {
 
 void Resources::Reset() {
     State() = ResourcesState{};
+    JsonReader::ForgetReported();
 }
 
 }  // namespace eng

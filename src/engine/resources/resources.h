@@ -48,15 +48,21 @@ class Resources {
                          const std::filesystem::path& overlay = {});
     static const RootFolders& Roots();
 
-    /// `.png`; the size is read from the PNG header.
+    /// Every load keeps to the limits of `asset_limits.h`, checked from the file's size or
+    /// header before its content is read; a file beyond one, or a read that fails with an I/O
+    /// error, is a failed load (logged once, with the file and the limit, until `SetRoots`).
+    ///
+    /// `.png`; the size is read from the PNG header (at most 4096x4096).
     static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
     /// `.wav`, `.ogg`, then `.mp3`; the length is read from WAV and Ogg headers.
     static std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view path);
-    /// `.json`, parsed; a parse error is logged with its line and column.
+    /// `.json`, parsed; a parse error is logged with its line and column, a document nested
+    /// deeper than `kMaxJsonDepth` is refused before it is parsed.
     static std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path);
     /// `.ttf`, then `.otf`.
     static std::shared_ptr<const Font> LoadFont(std::string_view path);
-    /// The raw bytes of a `.txt`, then `.json` file.
+    /// The raw bytes of a `.txt`, then `.json` file; a `.json` nested deeper than
+    /// `kMaxJsonDepth` is refused as `LoadJson` refuses it.
     static std::shared_ptr<const std::string> LoadText(std::string_view path);
 
     /// Every asset of the type directly in `folder` (not its subfolders) of both roots, the

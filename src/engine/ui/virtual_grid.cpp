@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -18,8 +19,8 @@ ScrollRect* VirtualGrid::Scroll() const {
 }
 
 int VirtualGrid::Rows() const {
-    int cols = std::max(1, columns);
-    return (itemCount_ + cols - 1) / cols;
+    int64_t cols = std::max(1, columns);
+    return int((int64_t(itemCount_) + cols - 1) / cols);
 }
 
 float VirtualGrid::ContentHeight() const {
@@ -109,14 +110,18 @@ void VirtualGrid::UpdateVisible() {
     if (view.height <= 0 || pitch <= 0) return;
     int cols = std::max(1, columns);
     int rows = Rows();
+    // Counts are worked out wide and held to their range: a view scaled far beyond the screen
+    // (or not a number) must not overflow them.
+    auto rowsIn = [](double v, int lo, int hi) { return v >= lo ? (v <= hi ? int(v) : hi) : lo; };
+    auto cells = [&](int64_t n) { return int(std::clamp<int64_t>(n, 0, itemCount_)); };
     // Rows that can be seen at once (a partial row at each end), plus one spare.
-    int poolRows = std::min(rows, int(std::ceil(view.height / pitch)) + 2);
-    int need = std::min(poolRows * cols, itemCount_);
-    float offset = sr->ContentBounds().yMax() - view.yMax();
-    int firstRow = int(std::floor((offset - padding.top) / pitch));
-    firstRow = std::clamp(firstRow, 0, std::max(0, rows - poolRows));
-    int first = firstRow * cols;
-    int last = std::min(itemCount_, first + poolRows * cols);
+    int poolRows = rowsIn(std::ceil(double(view.height) / pitch) + 2, 0, rows);
+    int need = cells(int64_t(poolRows) * cols);
+    double offset = double(sr->ContentBounds().yMax()) - view.yMax();
+    int firstRow =
+        rowsIn(std::floor((offset - padding.top) / pitch), 0, std::max(0, rows - poolRows));
+    int first = cells(int64_t(firstRow) * cols);
+    int last = cells(int64_t(first) + int64_t(poolRows) * cols);
 
     updating_ = true;
     while (int(cells_.size()) < need) {

@@ -1,12 +1,15 @@
 // Builders for the objects of the game's scenes.
 #include "scenes/game/ui_build.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/anim/ui_animations.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/resources/json_reader.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -114,24 +117,49 @@ eng::Image* CreateImage(const std::string& name, eng::Transform* parent, const R
     return img;
 }
 
-bool SliceBorderOf(const std::string& spritePath, eng::Image::Border& border) {
+namespace {
+
+/// The slice table read once per loaded document: an entry that is not an object of four
+/// borders from 0 to `kMaxPictureSide` is reported (file and key) and left out, so its sprite
+/// draws unsliced; a document that is not an object is reported and slices nothing.
+const std::map<std::string, eng::Image::Border>& SliceTable() {
+    static std::weak_ptr<const nlohmann::json> readFrom;
+    static std::map<std::string, eng::Image::Border> table;
     auto slices = eng::Resources::LoadJson(kSlicesPath);
-    if (!slices || !slices->is_object()) return false;
-    std::string key = spritePath;
-    auto it = slices->find(key);
-    if (it == slices->end()) {
+    if (readFrom.lock() == slices && slices) return table;
+    readFrom = slices;
+    table.clear();
+    if (!slices) return table;
+    eng::JsonReader doc(*slices, std::string(kSlicesPath) + ".json");
+    if (!doc.ExpectObject()) return table;
+    doc.ForEachMember([&](const std::string& key, const eng::JsonReader& entry) {
+        if (!entry.ExpectObject()) return;
+        const int faults = entry.faults();
+        eng::Image::Border border;
+        const float side = float(eng::kMaxPictureSide);
+        entry["left"].Read(border.left, 0, side);
+        entry["bottom"].Read(border.bottom, 0, side);
+        entry["right"].Read(border.right, 0, side);
+        entry["top"].Read(border.top, 0, side);
+        if (entry.faults() == faults) table.emplace(key, border);
+    });
+    return table;
+}
+
+}  // namespace
+
+bool SliceBorderOf(const std::string& spritePath, eng::Image::Border& border) {
+    const auto& table = SliceTable();
+    auto it = table.find(spritePath);
+    if (it == table.end()) {
         // Colour variants share the borders of their family: "ui/btn_wide_green" → "ui/btn_wide".
-        const size_t cut = key.find_last_of('_');
-        const size_t slash = key.find_last_of('/');
+        const size_t cut = spritePath.find_last_of('_');
+        const size_t slash = spritePath.find_last_of('/');
         if (cut == std::string::npos || (slash != std::string::npos && cut < slash)) return false;
-        it = slices->find(key.substr(0, cut));
-        if (it == slices->end()) return false;
+        it = table.find(spritePath.substr(0, cut));
+        if (it == table.end()) return false;
     }
-    if (!it->is_object()) return false;
-    border.left = it->value("left", 0.0f);
-    border.bottom = it->value("bottom", 0.0f);
-    border.right = it->value("right", 0.0f);
-    border.top = it->value("top", 0.0f);
+    border = it->second;
     return true;
 }
 

@@ -80,7 +80,8 @@ eng::Image* CreateSprite(const std::string& name, eng::Transform* parent, const 
 /// (the entry of the path, or of the path without its last "_word": "ui/btn_wide_green" uses
 /// "ui/btn_wide").
 void SetSprite(eng::Image* image, const std::string& spritePath);
-/// The nine-slice borders of `spritePath` from "ui/slices" (sprite pixels); false when none.
+/// The nine-slice borders of `spritePath` from "ui/slices" (sprite pixels); false when none. An
+/// entry with a wrong-typed or out-of-range border (0 to 4096) is reported once and left out.
 bool SliceBorderOf(const std::string& spritePath, eng::Image::Border& border);
 
 /// A rect with a centred text in the game's font that does not catch touches.

@@ -130,11 +130,37 @@ TEST_F(PresetTest, IllTypedFieldsAreLoggedAndTakeTheirDefaults) {
 
     std::vector<std::string> lines = Warnings();
     for (const char* field :
-         {"'type'", "'colour'", "'move.enabled'", "'move.from'", "'move.duration'", "'rotate'",
-          "'scale.ease'", "'scale.elasticity'", "'scale.spin'", "'fade.from'", "'fade.duration'"})
+         {": type:", ": colour:", ": move.enabled:", ": move.from:", ": move.duration:",
+          ": rotate:", ": scale.ease:", ": scale.elasticity:", ": scale.spin:", ": fade.from:",
+          ": fade.duration:"})
         EXPECT_TRUE(AnyContains(lines, field)) << "no log line for " << field;
     EXPECT_EQ(lines.size(), 11u);
     EXPECT_TRUE(AnyContains(lines, "presets/Bad/IllTyped"));
+}
+
+TEST_F(PresetTest, RunawayValuesAreRefusedAndTakeTheirDefaults) {
+    // ScaleIn as a damaged install ships it: values past an int, a long or any sane screen.
+    auto data = UIAnimations::Load("presets/Bad/Runaway");
+    ASSERT_NE(data, nullptr);
+    const UIAnimation& a = data->animation;
+    const UIAnimation defaults;
+    EXPECT_EQ(a.scale.from, defaults.scale.from);                // [2147483648, 0, 1]
+    EXPECT_EQ(a.scale.to, Vec3(1, 1, 1));                        // kept
+    EXPECT_FLOAT_EQ(a.scale.duration, defaults.scale.duration);  // 9.2e18
+    EXPECT_FLOAT_EQ(a.scale.delay, defaults.scale.delay);        // 2147483648
+    EXPECT_FLOAT_EQ(a.fade.from, defaults.fade.from);            // -1e30
+    EXPECT_FLOAT_EQ(a.fade.duration, 60);                        // the longest allowed
+    EXPECT_FLOAT_EQ(a.fade.delay, defaults.fade.delay);          // 60.5
+    EXPECT_EQ(a.move.to, defaults.move.to);                      // 1e5 on one axis
+    EXPECT_EQ(a.move.vibrato, defaults.move.vibrato);            // 2147483648
+    EXPECT_FLOAT_EQ(a.TotalDuration(), 60);
+
+    std::vector<std::string> lines = Warnings();
+    for (const char* field : {": scale.from:", ": scale.duration:", ": scale.delay:",
+                              ": fade.from:", ": fade.delay:", ": move.to:", ": move.vibrato:"})
+        EXPECT_TRUE(AnyContains(lines, std::string("presets/Bad/Runaway") + field))
+            << "no log line for " << field;
+    EXPECT_EQ(lines.size(), 7u);
 }
 
 TEST(PresetJson, ADocumentThatIsNotAnObjectIsRefused) {

@@ -141,5 +141,17 @@ TEST_F(VirtualGridTest, RefreshAndSmallCounts) {
     EXPECT_TRUE(grid->ShownIndices().empty());
 }
 
+TEST_F(VirtualGridTest, AViewOfMoreRowsThanAnIntHoldsShowsEveryItemOnce) {
+    // Rows a hair tall (what a runaway preset scale leaves): the 1000-unit view spans 1e10 of
+    // them, beyond an int; every item fits in it.
+    grid->cellSize = {200, 1e-7f};
+    grid->spacing = {20, 0};
+    grid->SetItemCount(kItems);
+    std::vector<int> all;
+    for (int i = 0; i < kItems; ++i) all.push_back(i);
+    EXPECT_EQ(grid->ShownIndices(), all);
+    EXPECT_EQ(grid->cellCount(), kItems);
+}
+
 }  // namespace
 }  // namespace eng::testing
