@@ -17,6 +17,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -198,6 +199,9 @@ std::optional<OpenError> LoadRows(sqlite3* db, std::map<std::string, PrefValue, 
 std::optional<OpenError> CheckHeader(const fs::path& file) {
     std::error_code ec;
     const fs::file_status st = fs::status(file, ec);
+    // (A folder the user may not read hides whether the file is there at all.)
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return OpenError{"cannot look at it: " + ec.message()};
     if (!fs::exists(st)) return std::nullopt;  // created by SQLite
     if (!fs::is_regular_file(st))
         return OpenError{fs::is_directory(st) ? "a folder is in its place"
@@ -302,29 +306,51 @@ std::optional<OpenError> OpenFile(const fs::path& file, sqlite3** outDb,
     return std::nullopt;
 }
 
-/// Renames `from` to `to` when `from` exists; returns false only when a rename failed.
-bool MoveIfPresent(const fs::path& from, const fs::path& to) {
+/// Renames `from` to `to`. The error of a failed rename, `no_such_file_or_directory` when
+/// there was nothing to move, or no error when it moved.
+std::error_code Move(const fs::path& from, const fs::path& to) {
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(from, ec))) return true;
+    if (!fs::exists(fs::symlink_status(from, ec)))
+        return ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory);
     fs::rename(from, to, ec);
-    return !ec;
+    return ec;
 }
 
-/// Moves the database and its -wal/-shm files aside; returns the new name of the database, or
-/// nothing when it could not be moved.
-std::optional<fs::path> MoveAside(const fs::path& file) {
+/// What moving a damaged file aside did, for a log line that says only that.
+struct MovedAside {
+    std::optional<fs::path> target;   // the database's new name; nothing when it did not move
+    std::string error;                // why it did not move; empty when it was gone already
+    std::vector<std::string> stayed;  // its -wal or -shm that could not follow it, with why
+};
+
+/// Moves the database and its -wal/-shm files aside under one new name.
+MovedAside MoveAside(const fs::path& file) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(now).count();
-    std::string base = file.string() + ".damaged-" + std::to_string(seconds);
+    const std::string base = file.string() + ".damaged-" + std::to_string(seconds);
+    auto taken = [](const fs::path& p) {
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            if (fs::exists(fs::symlink_status(p.string() + suffix, ec))) return true;
+        return false;
+    };
     fs::path target = base;
-    std::error_code ec;
-    // Two damaged files in the same second must not overwrite each other.
-    for (int i = 1; fs::exists(fs::symlink_status(target, ec)); ++i)
-        target = base + "-" + std::to_string(i);
-    if (!MoveIfPresent(file, target)) return std::nullopt;
-    MoveIfPresent(file.string() + "-wal", target.string() + "-wal");
-    MoveIfPresent(file.string() + "-shm", target.string() + "-shm");
-    return target;
+    // Two damaged files in the same second must not overwrite each other (nor their -wal).
+    for (int i = 1; taken(target); ++i) target = base + "-" + std::to_string(i);
+    MovedAside moved;
+    std::error_code ec = Move(file, target);
+    if (ec == std::errc::no_such_file_or_directory) return moved;
+    if (ec) {
+        moved.error = ec.message();
+        return moved;
+    }
+    moved.target = target;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        ec = Move(file.string() + suffix, target.string() + suffix);
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            moved.stayed.push_back("'" + file.string() + suffix + "' (" + ec.message() + ")");
+    }
+    return moved;
 }
 
 bool WriteValue(sqlite3_stmt* upsert, const std::string& key, const PrefValue& v) {
@@ -549,9 +575,13 @@ bool Prefs::Open(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder, ec)) {
-        Debug::LogError("Prefs: cannot create the folder '" + folder.string() + "' (" +
-                        (ec ? ec.message() : std::string("not a folder")) +
-                        "); keeping preferences in memory only");
+        std::error_code lookEc;
+        const bool there = fs::exists(fs::status(folder, lookEc));
+        Debug::LogError("Prefs: " +
+                        (there ? "'" + folder.string() + "' is not a folder"
+                               : "cannot create the folder '" + folder.string() + "' (" +
+                                     (ec ? ec.message() : std::string("not a folder")) + ")") +
+                        "; keeping preferences in memory only");
         return false;
     }
     OpenJournal();
@@ -563,19 +593,32 @@ bool Prefs::Open(const fs::path& folder) {
     }
 
     if (!error->damaged) {
+        std::error_code lookEc;
+        const bool there = fs::exists(fs::symlink_status(file, lookEc));
         Debug::LogError("Prefs: cannot open '" + file.string() + "' (" + error->reason +
-                        "); keeping preferences in memory only; the file is left as it is and "
-                        "tried again at the next start");
+                        "); keeping preferences in memory only; " +
+                        (there ? "the file is left as it is" : "nothing was changed") +
+                        " and it is tried again at the next start");
         return false;
     }
-    auto moved = MoveAside(file);
-    if (!moved) {
+    const MovedAside moved = MoveAside(file);
+    if (!moved.target && !moved.error.empty()) {
         Debug::LogError("Prefs: '" + file.string() + "' is damaged (" + error->reason +
-                        ") and cannot be moved aside; keeping preferences in memory only");
+                        ") and cannot be moved aside (" + moved.error +
+                        "); keeping preferences in memory only");
         return false;
     }
-    Debug::LogError("Prefs: '" + file.string() + "' is damaged (" + error->reason +
-                    "); moved it to '" + moved->string() + "' and starting from defaults");
+    if (!moved.target) {
+        Debug::LogError("Prefs: '" + file.string() + "' is damaged (" + error->reason +
+                        ") and was gone before it could be moved aside; starting from defaults");
+    } else {
+        std::string stayed;
+        for (const auto& one : moved.stayed) stayed += (stayed.empty() ? "" : ", ") + one;
+        Debug::LogError("Prefs: '" + file.string() + "' is damaged (" + error->reason +
+                        "); moved it to '" + moved.target->string() + "'" +
+                        (stayed.empty() ? "" : "; could not move " + stayed) +
+                        " and starting from defaults");
+    }
     auto retry = OpenFile(file, &s.db, s.values);
     if (!retry) {
         s.unavailable = false;
