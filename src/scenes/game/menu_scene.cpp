@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "flow/banner_lift.h"
 #include "flow/level_popup.h"
 #include "flow/menu_manager.h"
 #include "meta/chest_popup.h"
@@ -52,6 +53,9 @@ constexpr float kLevelButtonY = -360;
 constexpr eng::Vec2 kChestSize{230, 200};
 constexpr eng::Vec2 kChestAt{190, 330};
 constexpr eng::Vec2 kChestBar{220, 48};
+/// The lowest edge of the bottom buttons above the safe area's bottom: the skin button's label
+/// (its button above the bottom-right corner, skin_shop_popups.cpp) and the chest's bar.
+constexpr float kBottomButtonsClearance = 180;
 
 /// The logo: a clear image holding the fruit row and the title, so they bob together.
 eng::Image* CreateLogo(eng::Transform* parent) {
@@ -129,8 +133,11 @@ void BuildMenu() {
         game_ui::CreateLabelButton("btnLevel", hud, At(kCenter, {0, kLevelButtonY}, {460, 150}),
                                    "ui/btn_wide_blue", "Levels", 60, "ui/icon_trophy");
 
-    // ---- Bottom: the star chest ----------------------------------------------------------------
-    menu->btnChest = CreateChestButton(hud);
+    // ---- Bottom: the star chest and the skin shop's button, moved up by an ad banner that
+    // reaches past their lowest edge -------------------------------------------------------------
+    eng::GameObject* bottom = game_ui::CreateRect("groupBottom", hud, game_ui::Stretched());
+    bottom->AddComponent<BannerLift>()->clearance = kBottomButtonsClearance;
+    menu->btnChest = CreateChestButton(bottom->transform());
 
     // ---- Popups, the toasts above them, then the input lock above everything -----------------
     menu->shopPopup = CreateShopPopup(root);
@@ -140,7 +147,7 @@ void BuildMenu() {
     menu->chestPopup = CreateChestPopup(root);
     menu->rewardPopup = CreateRewardPopup(root);
     // The skin shop, and its button above the bottom-right corner, across from the chest.
-    menu->btnSkin = CreateSkinShopButton(hud, CreateSkinShop(root));
+    menu->btnSkin = CreateSkinShopButton(bottom->transform(), CreateSkinShop(root));
     CreateNotificationLayer(root);
     menu->lockGroup = game_ui::CreateFullScreenLayer("lockGroup", root, game_ui::kLockClear);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_data.h"
+#include "ads/qvr_banner_area.h"
 #include "ads/qvr_bridge.h"
 #include "ads/qvr_global.h"
 #include "ads/qvr_test_ads.h"
@@ -101,6 +102,41 @@ TEST_F(LayerWithSim, TheBannerRetryRequestsTheBannerKeyAgain) {
     runner.Seconds(0.3);
     EXPECT_EQ(b->errorLoadBannerCount, 1);
     EXPECT_EQ(CallsOf("showNativeBanner"), 1);
+}
+
+TEST_F(LayerWithSim, TheBannerIsUpFromItsAnswerThroughItsRefreshesUntilItsCloseKey) {
+    ASSERT_NE(Start(), nullptr);
+    std::vector<float> events;
+    QVRBannerArea::changed().Add([&](float h) { events.push_back(h); });
+    QVRGlobal::StartAds().CallAds("sb");
+    runner.Seconds(0.3);
+    EXPECT_FALSE(QVRBannerArea::shown());  // asked for, not on screen yet
+    runner.Seconds(0.5);
+    EXPECT_TRUE(QVRBannerArea::shown());
+    EXPECT_TRUE(QVRTestAds::Get()->bannerUp());
+    EXPECT_FLOAT_EQ(QVRGlobal::BannerHeightPixels(), 150);
+
+    runner.Seconds(31);  // the placement's 30 s refresh shows it again: no change for the game
+    EXPECT_GE(CallsOf("showNativeBanner"), 2);
+    EXPECT_EQ(events, (std::vector<float>{150}));
+
+    QVRGlobal::StartAds().CallAds("cb");
+    runner.Frames(2);
+    EXPECT_FALSE(QVRBannerArea::shown());
+    EXPECT_FALSE(QVRTestAds::Get()->bannerUp());
+    EXPECT_EQ(QVRGlobal::BannerHeightPixels(), 0);
+    EXPECT_EQ(events, (std::vector<float>{150, 0}));
+}
+
+TEST_F(LayerWithSim, SwitchingBannersOffClosesTheOneOnScreen) {
+    ASSERT_NE(Start(), nullptr);
+    QVRGlobal::StartAds().CallRefreshBanner("sb", true);
+    runner.Seconds(1);
+    ASSERT_TRUE(QVRBannerArea::shown());
+    QVRGlobal::StartAds().CallRefreshBanner("sb", false);
+    EXPECT_FALSE(QVRBannerArea::shown());
+    runner.Frames(2);
+    EXPECT_FALSE(QVRTestAds::Get()->bannerUp());
 }
 
 }  // namespace
