@@ -2,6 +2,7 @@
 // creating the tiles, and the timed entry (sounds, start signal, tray background).
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/game_level_manager.h"
 #include "core/item_tile.h"
@@ -133,6 +134,9 @@ void GameLevelManager::GenerateItemData() {
 void GameLevelManager::FloorGenerateItemTileDatas() {
     eng::Debug::Log("FloorGenerateItemTileDatasFloorGenerateItemTileDatas");
     const int n = int(listItemTileDatas.size());
+    // One entry-sound routine per floor that gets a tile: thousands of waiting routines would
+    // make every routine start and stop of the build scan them all.
+    std::vector<bool> floorSounded(listFloors.size(), false);
     for (int i = 0; i < n; ++i) {
         const ItemTileData& cell = listItemTileDatas[size_t(i)];
         eng::Transform* floor = cell.floorIndex >= 0 && size_t(cell.floorIndex) < listFloors.size()
@@ -151,7 +155,10 @@ void GameLevelManager::FloorGenerateItemTileDatas() {
         }
         tile->InitTile(i, cell.indexOnMap, cell.floorIndex, cell.posTile, cell.itemData);
         tile->gameObject()->SetName(std::to_string(i));
-        StartRoutine(PlaySound_MoveBoardStart(cell.floorIndex));
+        if (!floorSounded[size_t(cell.floorIndex)]) {
+            floorSounded[size_t(cell.floorIndex)] = true;
+            StartRoutine(PlaySound_MoveBoardStart(cell.floorIndex));
+        }
         if (Config::CheckTutorial_1() && i >= n - 3) {
             listItemTile_Tutorials.emplace_back(tile);
             tile->SetItemTileTut();

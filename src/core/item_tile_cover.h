@@ -1,10 +1,12 @@
 // The cover rule between two tiles, as plain arithmetic: where a tile's checker sits in the
-// world for its board cell, and whether two checkers overlap the way the trigger pass decides
-// it. The tile template sizes its checker from here; the play model reads the same rule.
+// world for its board cell, whether two checkers overlap the way the trigger pass decides it,
+// and which checkers of a whole board cover which. The tile template sizes its checker from
+// here; the play model reads the same rule.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/item_tile.h"
 #include "engine/physics/physics2d.h"
@@ -42,5 +44,11 @@ inline bool Overlaps(const CheckerBox& a, const CheckerBox& b) {
     const float bMaxX = std::max(b.minX, b.maxX - s), bMaxY = std::max(b.minY, b.maxY - s);
     return a.minX < bMaxX && b.minX < aMaxX && a.minY < bMaxY && b.minY < aMaxY;
 }
+
+/// For every checker i, the checkers j of a higher floor (floors[j] > floors[i]) that overlap
+/// it, in ascending order: the lists testing every pair with Overlaps gives, found through a
+/// grid of checker-sized buckets, so a board costs about as much as its tile count.
+std::vector<std::vector<int>> CoveredBy(const std::vector<CheckerBox>& boxes,
+                                        const std::vector<int>& floors);
 
 }  // namespace item_tile_cover

@@ -1,21 +1,27 @@
-// Level file parsing and checks: kinds 1..20, at least one floor, rows of one length, config
-// fields with their defaults.
+// Level file parsing and checks: kinds 1..20, at least one floor, rows of one length, the size
+// limits (cells, floors, kinds, the cell range) and the board's scale and positions within
+// range, config fields with their defaults.
 #include "core/level_file.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "core/item_data.h"
 #include "engine/core/log.h"
+#include "engine/resources/json_reader.h"
 #include "engine/resources/resources.h"
 
 namespace {
 
 using json = nlohmann::json;
+namespace lim = level_limits;
 
 struct Fault {
     std::string text;
@@ -23,6 +29,13 @@ struct Fault {
 
 bool IsNumber(const json& v) {
     return v.is_number();
+}
+
+/// A number as a message shows it: 1e+308, 0.5, -3.
+std::string Shown(double d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", d);
+    return text;
 }
 
 /// A number as T; a whole-number T must hold it (a float beyond int's range cannot be cast).
@@ -36,8 +49,26 @@ T NumberAs(const json& v, const std::string& what) {
         if (v.is_number_integer()) return static_cast<T>(v.get<int64_t>());
         return static_cast<T>(d);
     } else {
-        return v.get<T>();
+        // A double beyond a float's range would turn infinite.
+        const double d = v.get<double>();
+        if (!(std::abs(d) <= double(std::numeric_limits<T>::max())))
+            throw Fault{what + " holds a number out of range"};
+        return static_cast<T>(d);
     }
+}
+
+/// A number within lo … hi as a float; `key` names it in the fault.
+float Bounded(double d, const std::string& key, double lo, double hi, const char* unit) {
+    if (!(d >= lo && d <= hi))
+        throw Fault{key + " is " + Shown(d) + ", outside " + Shown(lo) + ".." + Shown(hi) + unit};
+    return float(d);
+}
+
+/// A position or offset pair within the board's reach.
+std::pair<float, float> Position(std::pair<double, double> xy, const std::string& key) {
+    constexpr double m = lim::kMaxPosition;
+    return {Bounded(xy.first, key + "[0]", -m, m, " world units"),
+            Bounded(xy.second, key + "[1]", -m, m, " world units")};
 }
 
 template <class T>
@@ -70,11 +101,14 @@ LevelFile Read(const json& doc) {
     auto kinds = doc.find("kinds");
     if (kinds == doc.end() || !kinds->is_array()) throw Fault{"\"kinds\" is missing or not a list"};
     if (kinds->empty()) throw Fault{"\"kinds\" lists no kind"};
+    if (kinds->size() > size_t(lim::kMaxKinds))
+        throw Fault{"\"kinds\" lists " + std::to_string(kinds->size()) + " entries; at most " +
+                    std::to_string(lim::kMaxKinds) + " (each kind once)"};
     for (const json& k : *kinds) {
         // Checked as a 64-bit number first: 4294967297 must not pass as kind 1.
         if (!k.is_number_integer() || k.get<int64_t>() < 1 || k.get<int64_t>() > 20 ||
             !ItemData::IsValid(int(k.get<int64_t>())))
-            throw Fault{"kind " + k.dump() + " is outside 1..20"};
+            throw Fault{"kind " + eng::JsonPreview(k) + " is outside 1..20"};
         out.kinds.push_back(int(k.get<int64_t>()));
     }
 
@@ -82,7 +116,7 @@ LevelFile Read(const json& doc) {
         if (!cfg->is_object()) throw Fault{"\"config\" is not an object"};
         if (auto t = cfg->find("timeA"); t != cfg->end()) {
             if (!IsNumber(*t)) throw Fault{"config.timeA is not a number"};
-            out.config.timeA = t->get<float>();
+            out.config.timeA = NumberAs<float>(*t, "config.timeA");
         }
         ReadList(*cfg, "listScrore_Stars", out.config.listScrore_Stars);
         ReadList(*cfg, "listRewards_CoinValue", out.config.listRewards_CoinValue);
@@ -94,39 +128,48 @@ LevelFile Read(const json& doc) {
         if (!board->is_object()) throw Fault{"\"board\" is not an object"};
         if (auto s = board->find("scale"); s != board->end()) {
             if (!IsNumber(*s)) throw Fault{"board.scale is not a number"};
-            out.boardScale = s->get<float>();
+            out.boardScale =
+                Bounded(s->get<double>(), "board.scale", lim::kMinScale, lim::kMaxScale, "");
         }
-        auto [x, y] = ReadPair(*board, "position", "board", {0, 0});
-        out.boardX = float(x);
-        out.boardY = float(y);
+        std::tie(out.boardX, out.boardY) =
+            Position(ReadPair(*board, "position", "board", {0, 0}), "board.position");
     }
 
     auto floors = doc.find("floors");
     if (floors == doc.end() || !floors->is_array() || floors->empty())
         throw Fault{"the level has no floors"};
+    if (floors->size() > size_t(lim::kMaxFloors))
+        throw Fault{"the level has " + std::to_string(floors->size()) + " floors; at most " +
+                    std::to_string(lim::kMaxFloors)};
     for (size_t f = 0; f < floors->size(); ++f) {
         const json& fl = (*floors)[f];
         const std::string where = "floor " + std::to_string(f);
         if (!fl.is_object()) throw Fault{where + " is not an object"};
         LevelFloorLayout layout;
-        auto [ox, oy] = ReadPair(fl, "offset", where, {0, 0});
-        layout.offsetX = float(ox);
-        layout.offsetY = float(oy);
+        std::tie(layout.offsetX, layout.offsetY) =
+            Position(ReadPair(fl, "offset", where, {0, 0}), where + ".offset");
         auto [cx, cy] = ReadPair(fl, "origin", where, {0, 0});
-        // Far enough for any board, and far from int overflow in the cell arithmetic.
-        constexpr double kMaxOrigin = 1'000'000;
-        if (!(std::abs(cx) <= kMaxOrigin && std::abs(cy) <= kMaxOrigin))
-            throw Fault{where + ".origin is out of range (at most 1000000 cells from 0)"};
+        const std::string cellRange = "cells lie within -" + std::to_string(lim::kMaxCell) + ".." +
+                                      std::to_string(lim::kMaxCell);
+        if (!(std::abs(cx) <= lim::kMaxCell && std::abs(cy) <= lim::kMaxCell))
+            throw Fault{where + ".origin is out of range (" + cellRange + ")"};
         layout.originX = int(cx);
         layout.originY = int(cy);
         if (double(layout.originX) != cx || double(layout.originY) != cy)
             throw Fault{where + ".origin is not a pair of whole numbers"};
         auto rows = fl.find("rows");
         if (rows == fl.end() || !rows->is_array()) throw Fault{where + ".rows is missing"};
+        if (rows->size() > size_t(lim::kMaxFloorSide))
+            throw Fault{where + " has " + std::to_string(rows->size()) + " rows; at most " +
+                        std::to_string(lim::kMaxFloorSide)};
         for (size_t r = 0; r < rows->size(); ++r) {
             const json& row = (*rows)[r];
             if (!row.is_string()) throw Fault{where + " row " + std::to_string(r) + " is not text"};
-            std::string text = row.get<std::string>();
+            const std::string& text = row.get_ref<const std::string&>();
+            if (text.size() > size_t(lim::kMaxFloorSide))
+                throw Fault{where + " row " + std::to_string(r) + " has " +
+                            std::to_string(text.size()) + " cells; at most " +
+                            std::to_string(lim::kMaxFloorSide)};
             for (char c : text)
                 if (c != '#' && c != '.')
                     throw Fault{where + " row " + std::to_string(r) + " has the character '" +
@@ -135,10 +178,19 @@ LevelFile Read(const json& doc) {
                 throw Fault{where + " has rows of unequal length (row " + std::to_string(r) +
                             " has " + std::to_string(text.size()) + ", row 0 has " +
                             std::to_string(layout.rows.front().size()) + ")"};
-            layout.rows.push_back(std::move(text));
+            layout.rows.push_back(text);
         }
+        // The far corner of the tilemap (the origin is its near corner).
+        const int farX = layout.originX + layout.width() - 1,
+                  farY = layout.originY + layout.height() - 1;
+        if (farX > lim::kMaxCell || farY > lim::kMaxCell)
+            throw Fault{where + " reaches cell (" + std::to_string(farX) + ", " +
+                        std::to_string(farY) + "), out of range (" + cellRange + ")"};
         out.floors.push_back(std::move(layout));
     }
+    if (const int cells = out.CellCount(); cells > lim::kMaxCells)
+        throw Fault{"the level has " + std::to_string(cells) + " cells; at most " +
+                    std::to_string(lim::kMaxCells)};
     return out;
 }
 

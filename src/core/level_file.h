@@ -28,6 +28,25 @@ struct LevelFloorLayout {
     int CellCount() const;
 };
 
+/// The largest level the game builds and shows; a file beyond any of these is refused. The
+/// shipped levels stay far below (at most 300 cells on 10 floors of 15 by 15).
+namespace level_limits {
+/// Tiles over all floors.
+inline constexpr int kMaxCells = 2000;
+inline constexpr int kMaxFloors = 20;
+/// Entries of `kinds` (each kind once).
+inline constexpr int kMaxKinds = 20;
+/// Columns or rows of one floor's tilemap.
+inline constexpr int kMaxFloorSide = 100;
+/// Every cell of a floor's tilemap lies within -kMaxCell … kMaxCell on both axes.
+inline constexpr int kMaxCell = 1000;
+/// `board.scale` lies within kMinScale … kMaxScale.
+inline constexpr double kMinScale = 0.01, kMaxScale = 100;
+/// `board.position` and the floors' `offset` lie within -kMaxPosition … kMaxPosition (world
+/// units).
+inline constexpr double kMaxPosition = 1000;
+}  // namespace level_limits
+
 struct LevelFile {
     /// The item kinds (1 … 20) the level may deal, each once.
     std::vector<int> kinds;

@@ -58,15 +58,12 @@ Board Layout(const LevelFile& file, int level) {
         boxes[i] = item_tile_cover::CheckerBoxAt(file.boardScale, file.boardX, file.boardY,
                                                  fl.offsetX, fl.offsetY, c.x, c.y);
     }
-    board.coveredBy.assign(n, {});
+    std::vector<int> floors(n);
+    for (size_t i = 0; i < n; ++i) floors[i] = board.cells[i].floor;
+    board.coveredBy = item_tile_cover::CoveredBy(boxes, floors);
     board.covers.assign(n, {});
     for (size_t i = 0; i < n; ++i)
-        for (size_t j = 0; j < n; ++j)
-            if (board.cells[j].floor > board.cells[i].floor &&
-                item_tile_cover::Overlaps(boxes[i], boxes[j])) {
-                board.coveredBy[i].push_back(int(j));
-                board.covers[j].push_back(int(i));
-            }
+        for (int j : board.coveredBy[i]) board.covers[size_t(j)].push_back(int(i));
     return board;
 }
 
