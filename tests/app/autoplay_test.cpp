@@ -1,6 +1,7 @@
 // The autoplay bot through the real headless game: a fresh install played from level 1, its
 // lines and summary, the progress it leaves in the save; the --levels range; a level that never
-// starts, caught by the watchdog; a damaged level file reported without stopping the run.
+// starts, caught by the watchdog; a damaged level file reported without stopping the run; the
+// tutorial levels with an ad banner up on every channel.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -49,6 +50,8 @@ class Autoplay : public ::testing::Test {
         o.seed = 7;
         o.dataDir = data.string();
         if (fs::exists(overlay)) o.assetsOverlay = overlay.string();
+        o.channel = channel;
+        o.sdk = sdk;
         app::GameSession session(o, FRUITSTACK_SOURCE_ASSETS "/../build/x", err);
         EXPECT_TRUE(session.ok()) << err.str();
         automation::AutoplayOptions a;
@@ -75,6 +78,8 @@ class Autoplay : public ::testing::Test {
     }
 
     fs::path data, overlay;
+    std::string channel;       // the ad channel; empty: the settings asset's (no ads)
+    std::string sdk = "none";  // the stand-in for the native ad SDK
     std::ostringstream out, err;
     std::vector<automation::LevelReport> reports;
     int currLevel = 0;
@@ -210,6 +215,28 @@ TEST_F(Autoplay, ADamagedLevelFileIsAFaultNamingTheFileAndTheRunGoesOn) {
     EXPECT_NE(Lines().front().find("level 1: fault, "), std::string::npos) << out.str();
     EXPECT_EQ(reports[1].level, 2);
     EXPECT_NE(reports[1].result, Result::Fault) << out.str();
+}
+
+TEST_F(Autoplay, WithABannerOnEveryAdChannelTheTutorialLevelsAreFinished) {
+    // The simulated SDK keeps its banner along the bottom of the screen, where the helper
+    // panel sits; levels 3 and 4 wait for a press on suggest and shuffle. Every channel ships a
+    // banner placement, each of its own kind.
+    for (const char* name : {"OPPO", "VIVO", "XIAOMI", "HUAWEI", "TOPON", "P_233", "P_4399"}) {
+        SCOPED_TRACE(name);
+        fs::remove_all(data);
+        out.str("");
+        err.str("");
+        channel = name;
+        sdk = "sim";
+        EXPECT_EQ(Run(1, 6), 0) << err.str() << out.str();
+        ASSERT_EQ(reports.size(), 6u) << out.str();
+        for (const auto& r : reports) {
+            EXPECT_TRUE(r.result == Result::Won || r.result == Result::Lost)
+                << "level " << r.level << ": " << r.note;
+        }
+        EXPECT_GE(reports[2].suggest, 1) << out.str();
+        EXPECT_GE(reports[3].shuffle, 1) << out.str();
+    }
 }
 
 TEST(AutoplayLevels, RangesAndTheirErrors) {
