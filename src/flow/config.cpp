@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/resources/json_reader.h"
 #include "engine/resources/resources.h"
 #include "flow/config_records.h"
 
@@ -503,33 +504,28 @@ void Config::ResetForTests() {
 
 // ---- Records -------------------------------------------------------------------------------
 
-bool ConfigItemShopDataFromJson(const nlohmann::json& doc, const std::string& source,
+bool ConfigItemShopDataFromJson(const nlohmann::json& json, const std::string& source,
                                 ConfigItemShopData& out) {
-    if (!doc.is_object()) {
-        eng::Debug::LogError(source + ": a shop entry is not a JSON object");
+    const eng::JsonReader doc(json, source);
+    if (!doc.IsObject()) {
+        doc.Fault("a shop entry is not a JSON object");
         return false;
     }
-    if (auto it = doc.find("shopItemType"); it != doc.end()) {
+    // A member that does not read keeps its value; the others are still read.
+    if (const eng::JsonReader type = doc["shopItemType"]; type.exists()) {
         std::optional<Config::SHOPITEM> v;
-        if (it->is_string()) v = Config::ParseShopItem(it->get<std::string>());
-        if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() <= 3)
-            v = static_cast<Config::SHOPITEM>(it->get<int>());
+        if (type.value().is_string())
+            v = Config::ParseShopItem(type.value().get_ref<const std::string&>());
+        int index = 0;
+        if (type.value().is_number_integer() && type.Read(index, 0, 3))
+            v = static_cast<Config::SHOPITEM>(index);
         if (v)
             out.shopItemType = *v;
-        else
-            eng::Debug::LogError(source + ": bad shopItemType " + it->dump());
+        else if (type.faults() == 0)
+            type.Expected("COIN, UNDO, SUGGEST, SHUFFLE or 0 to 3");
     }
-    auto readInt = [&](const char* key, int& field) {
-        auto it = doc.find(key);
-        if (it == doc.end()) return;
-        if (it->is_number_integer() && it->get<int64_t>() >= INT32_MIN &&
-            it->get<int64_t>() <= INT32_MAX)
-            field = it->get<int>();
-        else
-            eng::Debug::LogError(source + ": bad " + key + " " + it->dump());
-    };
-    readInt("countItem", out.countItem);
-    readInt("price", out.price);
+    doc["countItem"].Read(out.countItem);
+    doc["price"].Read(out.price);
     return true;
 }
 

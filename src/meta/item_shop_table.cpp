@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/resources/json_reader.h"
 #include "engine/resources/resources.h"
 
 namespace {
@@ -19,85 +20,61 @@ std::optional<ShopTableEntry::Kind> ParseKind(const std::string& s) {
     return std::nullopt;
 }
 
-bool ReadInt(const nlohmann::json& e, const char* key, int minimum, int& out, std::string& why) {
-    auto it = e.find(key);
-    if (it == e.end()) {
-        why = std::string("no \"") + key + "\"";
-        return false;
-    }
-    if (!it->is_number_integer() || it->get<int64_t>() < minimum ||
-        it->get<int64_t>() > INT32_MAX) {
-        why = std::string("\"") + key + "\" is " + it->dump() + ", not a whole number from " +
-              std::to_string(minimum);
-        return false;
-    }
-    out = it->get<int>();
-    return true;
+/// A kind name read from `v` through `parse`; a fault (`names` listing the accepted ones) when it
+/// is missing, not a text or not a known name.
+template <class Parse>
+auto ReadName(const eng::JsonReader& v, Parse parse, const char* names)
+    -> decltype(parse(std::string())) {
+    std::string text;
+    if (!v.Require() || !v.Read(text)) return std::nullopt;
+    auto parsed = parse(text);
+    if (!parsed) v.Expected(names);
+    return parsed;
 }
 
-std::optional<ShopTableEntry> ReadEntry(const nlohmann::json& e, std::string& why) {
-    if (!e.is_object()) {
-        why = "not an object";
-        return std::nullopt;
-    }
+/// One entry, or nothing after the first fault (reported with the entry's key path).
+std::optional<ShopTableEntry> ReadEntry(const eng::JsonReader& e) {
+    if (!e.ExpectObject()) return std::nullopt;
     ShopTableEntry out;
-    auto kind = e.find("entry");
-    std::optional<ShopTableEntry::Kind> k;
-    if (kind != e.end() && kind->is_string()) k = ParseKind(kind->get<std::string>());
-    if (!k) {
-        why = "\"entry\" is " + (kind == e.end() ? std::string("missing") : kind->dump()) +
-              ", not FreeCoin, VideoCoin, Item or LookVideo";
+    auto kind = ReadName(e["entry"], ParseKind, "FreeCoin, VideoCoin, Item or LookVideo");
+    if (!kind) return std::nullopt;
+    out.kind = *kind;
+    auto type =
+        ReadName(e["shopItemType"], Config::ParseShopItem, "COIN, UNDO, SUGGEST or SHUFFLE");
+    if (!type) return std::nullopt;
+    out.data.shopItemType = *type;
+    if (!e["countItem"].Require() || !e["countItem"].Read(out.data.countItem, 1, INT32_MAX))
         return std::nullopt;
-    }
-    out.kind = *k;
-    auto type = e.find("shopItemType");
-    std::optional<Config::SHOPITEM> t;
-    if (type != e.end() && type->is_string()) t = Config::ParseShopItem(type->get<std::string>());
-    if (!t) {
-        why = "\"shopItemType\" is " + (type == e.end() ? std::string("missing") : type->dump()) +
-              ", not COIN, UNDO, SUGGEST or SHUFFLE";
-        return std::nullopt;
-    }
-    out.data.shopItemType = *t;
-    if (!ReadInt(e, "countItem", 1, out.data.countItem, why)) return std::nullopt;
     if (out.kind == ShopTableEntry::Kind::Item) {
-        if (!ReadInt(e, "price", 0, out.data.price, why)) return std::nullopt;
-    } else if (e.contains("price")) {
-        why = "\"price\" only applies to an Item entry";
+        if (!e["price"].Require() || !e["price"].Read(out.data.price, 0, INT32_MAX))
+            return std::nullopt;
+    } else if (e["price"].exists()) {
+        e["price"].Fault("only applies to an Item entry");
         return std::nullopt;
     }
     return out;
 }
 
-void ReadList(const nlohmann::json& doc, const char* key, const std::string& source,
-              std::vector<ShopTableEntry>& out) {
-    const nlohmann::json& list = doc.at(key);
-    for (size_t i = 0; i < list.size(); ++i) {
-        std::string why;
-        if (auto entry = ReadEntry(list[i], why))
-            out.push_back(*entry);
-        else
-            eng::Debug::LogError("Shop table " + source + ": " + key + "[" + std::to_string(i) +
-                                 "] left out: " + why);
-    }
+void ReadList(const eng::JsonReader& list, std::vector<ShopTableEntry>& out) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (auto entry = ReadEntry(list[i].Noting("the entry is left out"))) out.push_back(*entry);
 }
 
 }  // namespace
 
-ShopTable ReadShopTable(const nlohmann::json& doc, const std::string& source) {
+ShopTable ReadShopTable(const nlohmann::json& json, const std::string& source) {
     ShopTable table;
-    if (!doc.is_object() || !doc.contains("entries") || !doc.at("entries").is_array()) {
-        eng::Debug::LogError("Shop table " + source +
-                             ": not an object with an \"entries\" list; the shop shows no entries");
+    const eng::JsonReader doc(json, "Shop table " + source);
+    if (!doc.IsObject() || !doc["entries"].IsArray()) {
+        doc.Fault("not an object with an \"entries\" list; the shop shows no entries");
         return table;
     }
-    ReadList(doc, "entries", source, table.entries);
-    if (doc.contains("loadMore")) {
-        if (doc.at("loadMore").is_array())
-            ReadList(doc, "loadMore", source, table.loadMore);
+    ReadList(doc["entries"], table.entries);
+    if (doc["loadMore"].exists()) {
+        if (doc["loadMore"].IsArray())
+            ReadList(doc["loadMore"], table.loadMore);
         else
-            eng::Debug::LogError("Shop table " + source +
-                                 ": \"loadMore\" is not a list; no further entries");
+            doc["loadMore"].Fault("not a list; no further entries");
     }
     return table;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/device/device.h"
+#include "engine/resources/json_reader.h"
 #include "engine/resources/resources.h"
 #include "flow/config.h"
 #include "meta/tb_ui_button.h"
@@ -49,20 +50,13 @@ void RatePopup::LoadRateLinks(const std::string& resourcePath) {
                              "'; the like button opens nothing");
         return;
     }
-    if (!doc->is_object()) {
-        eng::Debug::LogError("RatePopup: '" + resourcePath +
-                             "' is not a JSON object; the like button opens nothing");
+    const eng::JsonReader links(*doc, "RatePopup " + resourcePath + ".json");
+    if (!links.IsObject()) {
+        links.Fault("not a JSON object; the like button opens nothing");
         return;
     }
     auto read = [&](const char* key, std::string& out) {
-        auto it = doc->find(key);
-        if (it == doc->end()) return;
-        if (!it->is_string()) {
-            eng::Debug::LogError("RatePopup: \"" + std::string(key) + "\" in '" + resourcePath +
-                                 "' is not text; left empty");
-            return;
-        }
-        out = it->get<std::string>();
+        links[key].Noting("left empty").Read(out);
     };
     read("rateLinkAndorid", rateLinkAndorid);
     read("rateLinkIOS", rateLinkIOS);

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/resources/json_reader.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/text.h"
 #include "meta/tb_ui_view.h"
@@ -54,64 +55,51 @@ RewardLabelLooks DefaultRewardLabelLooks() {
 
 namespace {
 
-bool ReadText(const nlohmann::json& e, const char* key, bool allowEmpty, std::string& out,
-              std::string& why) {
-    auto it = e.find(key);
-    if (it == e.end() || !it->is_string() || (!allowEmpty && it->get<std::string>().empty())) {
-        why = std::string("\"") + key + "\" is " +
-              (it == e.end() ? std::string("missing") : it->dump()) +
-              (allowEmpty ? ", not a text" : ", not a text that is not empty");
+bool ReadText(const eng::JsonReader& v, bool allowEmpty, std::string& out) {
+    std::string text;
+    if (!v.Require() || !v.Read(text)) return false;
+    if (!allowEmpty && text.empty()) {
+        v.Expected("a text that is not empty");
         return false;
     }
-    out = it->get<std::string>();
+    out = std::move(text);
     return true;
 }
 
-std::optional<std::pair<Config::SHOPITEM, RewardLabelLook>> ReadLabel(const nlohmann::json& e,
-                                                                      std::string& why) {
-    if (!e.is_object()) {
-        why = "not an object";
-        return std::nullopt;
-    }
-    auto type = e.find("shopItemType");
-    std::optional<Config::SHOPITEM> kind;
-    if (type != e.end() && type->is_string())
-        kind = Config::ParseShopItem(type->get<std::string>());
+std::optional<std::pair<Config::SHOPITEM, RewardLabelLook>> ReadLabel(const eng::JsonReader& e) {
+    if (!e.ExpectObject()) return std::nullopt;
+    std::string name;
+    if (!e["shopItemType"].Require() || !e["shopItemType"].Read(name)) return std::nullopt;
+    std::optional<Config::SHOPITEM> kind = Config::ParseShopItem(name);
     if (!kind) {
-        why = "\"shopItemType\" is " + (type == e.end() ? std::string("missing") : type->dump()) +
-              ", not COIN, UNDO, SUGGEST or SHUFFLE";
+        e["shopItemType"].Expected("COIN, UNDO, SUGGEST or SHUFFLE");
         return std::nullopt;
     }
     RewardLabelLook look;
-    if (!ReadText(e, "caption", true, look.caption, why) ||
-        !ReadText(e, "icon", false, look.icon, why) || !ReadText(e, "disc", true, look.disc, why))
+    if (!ReadText(e["caption"], true, look.caption) || !ReadText(e["icon"], false, look.icon) ||
+        !ReadText(e["disc"], true, look.disc))
         return std::nullopt;
     return std::make_pair(*kind, look);
 }
 
 }  // namespace
 
-RewardLabelLooks ReadRewardLabelLooks(const nlohmann::json& doc, const std::string& source) {
+RewardLabelLooks ReadRewardLabelLooks(const nlohmann::json& json, const std::string& source) {
     RewardLabelLooks looks = DefaultRewardLabelLooks();
-    if (!doc.is_object() || !doc.contains("labels") || !doc.at("labels").is_array()) {
-        eng::Debug::LogError("Reward labels " + source +
-                             ": not an object with a \"labels\" list; the built-in looks are used");
+    const eng::JsonReader doc(json, "Reward labels " + source);
+    if (!doc.IsObject() || !doc["labels"].IsArray()) {
+        doc.Fault("not an object with a \"labels\" list; the built-in looks are used");
         return looks;
     }
     std::array<bool, 4> seen{};
-    const nlohmann::json& list = doc.at("labels");
+    const eng::JsonReader list = doc["labels"];
     for (size_t i = 0; i < list.size(); ++i) {
-        std::string why;
-        auto label = ReadLabel(list[i], why);
-        if (!label) {
-            eng::Debug::LogError("Reward labels " + source + ": labels[" + std::to_string(i) +
-                                 "] left out: " + why);
-            continue;
-        }
+        auto label = ReadLabel(list[i].Noting("the label is left out"));
+        if (!label) continue;
         const size_t k = size_t(label->first);
         if (seen[k]) {
-            eng::Debug::LogError("Reward labels " + source + ": labels[" + std::to_string(i) +
-                                 "] left out: a second label for " + Config::NameOf(label->first));
+            list[i].Fault("a second label for " + std::string(Config::NameOf(label->first)) +
+                          "; the label is left out");
             continue;
         }
         seen[k] = true;
@@ -119,9 +107,8 @@ RewardLabelLooks ReadRewardLabelLooks(const nlohmann::json& doc, const std::stri
     }
     for (size_t k = 0; k < seen.size(); ++k)
         if (!seen[k])
-            eng::Debug::LogError("Reward labels " + source + ": no label for " +
-                                 Config::NameOf(Config::SHOPITEM(k)) +
-                                 "; its built-in look is used");
+            doc["labels"].Fault("no label for " + std::string(Config::NameOf(Config::SHOPITEM(k))) +
+                                "; its built-in look is used");
     return looks;
 }
 

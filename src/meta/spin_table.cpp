@@ -8,71 +8,60 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/resources/json_reader.h"
 #include "engine/resources/resources.h"
 
 namespace {
 
-bool ReadEntry(const nlohmann::json& e, ConfigItemShopData& out, std::string& why) {
-    if (!e.is_object()) {
-        why = "not an object";
-        return false;
-    }
-    auto type = e.find("shopItemType");
-    std::optional<Config::SHOPITEM> t;
-    if (type != e.end() && type->is_string()) t = Config::ParseShopItem(type->get<std::string>());
+bool ReadEntry(const eng::JsonReader& e, ConfigItemShopData& out) {
+    if (!e.ExpectObject()) return false;
+    std::string name;
+    const eng::JsonReader type = e["shopItemType"];
+    if (!type.Require() || !type.Read(name)) return false;
+    std::optional<Config::SHOPITEM> t = Config::ParseShopItem(name);
     if (!t) {
-        why = "\"shopItemType\" is " + (type == e.end() ? std::string("missing") : type->dump()) +
-              ", not COIN, UNDO, SUGGEST or SHUFFLE";
+        type.Expected("COIN, UNDO, SUGGEST or SHUFFLE");
         return false;
     }
-    auto count = e.find("countItem");
-    if (count == e.end() || !count->is_number_integer() || count->get<int64_t>() < 1 ||
-        count->get<int64_t>() > INT32_MAX) {
-        why = "\"countItem\" is " + (count == e.end() ? std::string("missing") : count->dump()) +
-              ", not a whole number from 1";
-        return false;
-    }
+    int count = 0;
+    if (!e["countItem"].Require() || !e["countItem"].Read(count, 1, INT32_MAX)) return false;
     out.shopItemType = *t;
-    out.countItem = count->get<int>();
+    out.countItem = count;
     out.price = 0;
     return true;
 }
 
 }  // namespace
 
-SpinTable ReadSpinTable(const nlohmann::json& doc, const std::string& source) {
-    auto refuse = [&](const std::string& why) {
-        eng::Debug::LogError("Spin table " + source + ": " + why + "; the wheel does not spin");
-        return SpinTable{};
-    };
+SpinTable ReadSpinTable(const nlohmann::json& json, const std::string& source) {
+    // The table is whole or nothing: the first fault refuses it.
+    const eng::JsonReader doc =
+        eng::JsonReader(json, "Spin table " + source).Noting("the wheel does not spin");
     const size_t n = SpinTable::kSectorCount;
-    if (!doc.is_object()) return refuse("not an object");
-    auto entries = doc.find("entries");
-    if (entries == doc.end() || !entries->is_array() || entries->size() != n)
-        return refuse("\"entries\" is not a list of " + std::to_string(n));
-    auto weights = doc.find("weights");
-    if (weights == doc.end() || !weights->is_array() || weights->size() != n)
-        return refuse("\"weights\" is not a list of " + std::to_string(n));
-
+    if (!doc.ExpectObject()) return {};
+    for (const char* list : {"entries", "weights"}) {
+        if (!doc[list].IsArray() || doc[list].size() != n) {
+            doc[list].Expected("a list of " + std::to_string(n));
+            return {};
+        }
+    }
     SpinTable table;
     for (size_t i = 0; i < n; ++i) {
         ConfigItemShopData entry;
-        std::string why;
-        if (!ReadEntry((*entries)[i], entry, why))
-            return refuse("entries[" + std::to_string(i) + "]: " + why);
+        if (!ReadEntry(doc["entries"][i], entry)) return {};
         table.entries.push_back(entry);
     }
     double total = 0;
     for (size_t i = 0; i < n; ++i) {
-        const nlohmann::json& w = (*weights)[i];
-        const double v = w.is_number() ? w.get<double>() : -1;
-        if (!std::isfinite(v) || v < 0 || v > 1e9)
-            return refuse("weights[" + std::to_string(i) + "] is " + w.dump() +
-                          ", not a number from 0");
+        double v = 0;
+        if (!doc["weights"][i].Read(v, 0, 1e9)) return {};
         table.weights.push_back(float(v));
         total += v;
     }
-    if (total <= 0) return refuse("every weight is 0");
+    if (total <= 0) {
+        doc["weights"].Fault("every weight is 0");
+        return {};
+    }
     return table;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/resources/json_reader.h"
 
 namespace {
 
@@ -42,51 +43,41 @@ bool IsInt(const nlohmann::json& v) {
 }
 
 /// One entry of the asset: {"skinId": n, "isLock": b, "use": b, "price": n}; a missing member
-/// keeps its default. False (nothing read) when the entry is not such an object.
-bool ReadSkinData(const nlohmann::json& v, SkinData& out) {
-    if (!v.is_object()) return false;
-    auto id = v.find("skinId");
-    if (id == v.end() || !IsInt(*id)) return false;
-    out.skinId = id->get<int>();
-    if (auto it = v.find("isLock"); it != v.end()) {
-        if (!it->is_boolean()) return false;
-        out.isLock = it->get<bool>();
-    }
-    if (auto it = v.find("use"); it != v.end()) {
-        if (!it->is_boolean()) return false;
-        out.use = it->get<bool>();
-    }
-    if (auto it = v.find("price"); it != v.end()) {
-        if (!IsInt(*it) || it->get<int>() < 0) return false;
-        out.price = it->get<int>();
-    }
+/// keeps its default. False (nothing read, the fault reported) when the entry is not such an
+/// object.
+bool ReadSkinData(const eng::JsonReader& v, SkinData& out) {
+    if (!v.ExpectObject()) return false;
+    const int faults = v.faults();
+    SkinData d = out;
+    if (v["skinId"].Require()) v["skinId"].Read(d.skinId);
+    v["isLock"].Read(d.isLock);
+    v["use"].Read(d.use);
+    v["price"].Read(d.price, 0);
+    if (v.faults() != faults) return false;
+    out = d;
     return true;
 }
 
 }  // namespace
 
-void UserSkin::LoadFromJson(const nlohmann::json& doc) {
-    if (!doc.is_object()) {
-        eng::Debug::LogError(std::string("UserSkin: ") + ResourcePath() +
-                             " is not an object; no skins");
+void UserSkin::LoadFromJson(const nlohmann::json& json) {
+    const eng::JsonReader doc(json, std::string("UserSkin ") + ResourcePath());
+    if (!doc.IsObject()) {
+        doc.Fault("not an object; no skins");
         return;
     }
     for (int t = 0; t < 3; ++t) {
         std::vector<SkinData>& list = ListOf(*this, SkinType(t));
         list.clear();
-        auto it = doc.find(kNames[t].asset);
-        if (it == doc.end()) continue;
-        if (!it->is_array()) {
-            eng::Debug::LogError(std::string("UserSkin: ") + kNames[t].asset + " is not a list");
+        const eng::JsonReader entries = doc[kNames[t].asset];
+        if (!entries.exists()) continue;
+        if (!entries.IsArray()) {
+            entries.Expected("a list; no skins of the kind");
             continue;
         }
-        for (const nlohmann::json& v : *it) {
+        for (size_t i = 0; i < entries.size(); ++i) {
             SkinData d;
-            if (ReadSkinData(v, d))
-                list.push_back(d);
-            else
-                eng::Debug::LogError(std::string("UserSkin: bad entry in ") + kNames[t].asset +
-                                     ": " + v.dump());
+            if (ReadSkinData(entries[i].Noting("the entry is left out"), d)) list.push_back(d);
         }
     }
     ApplyStored();

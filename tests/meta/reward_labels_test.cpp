@@ -81,22 +81,25 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"UnknownKind",
                     R"({"labels": [{"shopItemType": "GEM", "caption": "x", "icon": "ui/icon_gem",
                         "disc": ""},)" ALL_BUT_UNDO "]}",
-                    {"labels[0] left out: \"shopItemType\" is \"GEM\"", "no label for UNDO"},
+                    {"labels[0].shopItemType: expected COIN, UNDO, SUGGEST or SHUFFLE, got "
+                     "\"GEM\"; the label is left out",
+                     "no label for UNDO"},
                     "ui/icon_undo"},
         DamagedCase{"MissingIcon",
                     R"({"labels": [)" ALL_BUT_UNDO
                     R"(, {"shopItemType": "UNDO", "caption": "Undo", "disc": ""}]})",
-                    {"labels[3] left out: \"icon\" is missing", "no label for UNDO"},
+                    {"labels[3].icon: missing; the label is left out", "no label for UNDO"},
                     "ui/icon_undo"},
         DamagedCase{"SecondLabelForAKind",
                     R"({"labels": [)" ALL_BUT_UNDO
                     R"(, {"shopItemType": "UNDO", "caption": "Back", "icon": "ui/hand", "disc": ""},
                         {"shopItemType": "UNDO", "caption": "Undo", "icon": "ui/lock", "disc": ""}]})",
-                    {"labels[4] left out: a second label for UNDO"},
+                    {"labels[4]: a second label for UNDO; the label is left out"},
                     "ui/hand"},
         DamagedCase{"NotAnEntry",
                     R"({"labels": [)" ALL_BUT_UNDO R"(, "undo"]})",
-                    {"labels[3] left out: not an object", "no label for UNDO"},
+                    {"labels[3]: expected an object, got \"undo\"; the label is left out",
+                     "no label for UNDO"},
                     "ui/icon_undo"}),
     [](const auto& info) { return std::string(info.param.name); });
 

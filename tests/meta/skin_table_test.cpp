@@ -160,8 +160,9 @@ TEST_F(SkinTableAsset, BadEntriesAreSkippedWithALogLine) {
     EXPECT_EQ(UserSkin::GetUse(SkinType::MAIN_BG), 0);
     EXPECT_TRUE(UserSkin::GetList(SkinType::GAME_BG).empty());
     EXPECT_TRUE(UserSkin::GetList(SkinType::CARD).empty());
-    EXPECT_EQ(LogCount(eng::LogLevel::Error, "UserSkin: bad entry in mainBgskinDataList"), 4);
-    EXPECT_EQ(LogCount(eng::LogLevel::Error, "UserSkin: gameBgskinDataList is not a list"), 1);
+    EXPECT_EQ(LogCount(eng::LogLevel::Error, "UserSkin settings/UserSkin: mainBgskinDataList["), 4);
+    EXPECT_EQ(LogCount(eng::LogLevel::Error, "mainBgskinDataList[1].skinId: expected a whole"), 1);
+    EXPECT_EQ(LogCount(eng::LogLevel::Error, ": gameBgskinDataList: expected a list"), 1);
     // An empty list answers the defaults and takes no choice.
     UserSkin::SetUse(SkinType::CARD, 2);
     EXPECT_EQ(UserSkin::GetUse(SkinType::CARD), 0);

@@ -59,10 +59,14 @@ TEST_F(SpinTableTest, DamagedTablesAreRefusedNamingTheFault) {
         void (*damage)(nlohmann::json&);
         const char* says;
     } cases[] = {
-        {"not an object", [](nlohmann::json& d) { d = nlohmann::json::array(); }, "not an object"},
-        {"seven entries", [](nlohmann::json& d) { d["entries"].erase(0); }, "\"entries\""},
-        {"no weights", [](nlohmann::json& d) { d.erase("weights"); }, "\"weights\""},
-        {"nine weights", [](nlohmann::json& d) { d["weights"].push_back(1); }, "\"weights\""},
+        {"not an object", [](nlohmann::json& d) { d = nlohmann::json::array(); },
+         "the document: expected an object"},
+        {"seven entries", [](nlohmann::json& d) { d["entries"].erase(0); },
+         ": entries: expected a list of 8"},
+        {"no weights", [](nlohmann::json& d) { d.erase("weights"); },
+         ": weights: expected a list of 8"},
+        {"nine weights", [](nlohmann::json& d) { d["weights"].push_back(1); },
+         ": weights: expected"},
         {"unknown kind", [](nlohmann::json& d) { d["entries"][3]["shopItemType"] = "GEM"; },
          "entries[3]"},
         {"zero count", [](nlohmann::json& d) { d["entries"][5]["countItem"] = 0; }, "entries[5]"},

@@ -2,7 +2,6 @@
 #include "engine/resources/json_reader.h"
 
 #include <cmath>
-#include <set>
 
 #include "engine/core/log.h"
 
@@ -76,11 +75,6 @@ std::string Range(double min, double max, bool whole) {
     return what;
 }
 
-std::set<std::string>& Reported() {
-    static std::set<std::string> said;
-    return said;
-}
-
 }  // namespace
 
 std::string JsonPreview(const json& value, size_t max) {
@@ -130,7 +124,7 @@ std::string ParseJsonDocument(std::string_view text, json* out) {
 }
 
 JsonReader::JsonReader(const nlohmann::json& doc, std::string file)
-    : shared_(std::make_shared<Shared>(Shared{std::move(file), 0})), value_(&doc) {}
+    : shared_(std::make_shared<Shared>(Shared{std::move(file), 0, {}})), value_(&doc) {}
 
 const nlohmann::json& JsonReader::value() const {
     static const nlohmann::json null;
@@ -145,7 +139,7 @@ JsonReader JsonReader::Member(std::string_view key, const nlohmann::json& value)
     std::string path = path_;
     if (!path.empty()) path += '.';
     path += key;
-    return JsonReader(shared_, &value, std::move(path));
+    return JsonReader(*this, &value, std::move(path));
 }
 
 JsonReader JsonReader::operator[](std::string_view key) const {
@@ -155,12 +149,12 @@ JsonReader JsonReader::operator[](std::string_view key) const {
     const nlohmann::json* found = nullptr;
     if (IsObject())
         if (auto it = value_->find(key); it != value_->end()) found = &*it;
-    return JsonReader(shared_, found, std::move(path));
+    return JsonReader(*this, found, std::move(path));
 }
 
 JsonReader JsonReader::operator[](size_t index) const {
     const nlohmann::json* found = IsArray() && index < value_->size() ? &(*value_)[index] : nullptr;
-    return JsonReader(shared_, found, path_ + "[" + std::to_string(index) + "]");
+    return JsonReader(*this, found, path_ + "[" + std::to_string(index) + "]");
 }
 
 bool JsonReader::Read(int& out, int min, int max) const {
@@ -258,15 +252,14 @@ void JsonReader::Fault(std::string_view text) const {
     ++shared_->faults;
     std::string line = shared_->file + ": " + (path_.empty() ? "the document" : path_) + ": ";
     line += text;
-    // Bounded: a document full of faults says each once without keeping them all.
-    auto& said = Reported();
-    if (said.count(line)) return;
-    if (said.size() < 4096) said.insert(line);
-    Debug::LogError(line);
+    if (note_) line += "; " + *note_;
+    if (shared_->said.insert(line).second) Debug::LogError(line);
 }
 
-void JsonReader::ForgetReported() {
-    Reported().clear();
+JsonReader JsonReader::Noting(std::string consequence) const {
+    JsonReader r = *this;
+    r.note_ = std::make_shared<const std::string>(std::move(consequence));
+    return r;
 }
 
 }  // namespace eng

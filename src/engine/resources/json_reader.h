@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -36,8 +37,8 @@ std::string ParseJsonDocument(std::string_view text, nlohmann::json* out);
 /// A view of one value in a document, with the document's name and the value's key path.
 /// Members and elements are readers too; a missing one reads as absent (`exists()` false), and
 /// reading an absent value leaves the default without a fault. Each fault is logged as an error
-/// once per run (the same text again is not repeated; `Resources::SetRoots` and `Reset` forget
-/// what was said) and counted in `faults()`, shared by a reader and every reader taken from it.
+/// (once: the same fault met again through the same reading is not repeated) and counted in
+/// `faults()`, shared by a reader and every reader taken from it.
 class JsonReader {
   public:
     static constexpr float kFloatMax = std::numeric_limits<float>::max();
@@ -95,19 +96,23 @@ class JsonReader {
     /// Reports "<file>: <path>: <text>".
     void Fault(std::string_view text) const;
 
-    /// Forgets which faults were reported (called by `Resources::SetRoots` and `Reset`).
-    static void ForgetReported();
+    /// This reader with `consequence` added to each fault reported through it or the readers
+    /// taken from it ("...; the entry is left out"), so one line says what went wrong and what
+    /// the game does instead.
+    JsonReader Noting(std::string consequence) const;
 
   private:
     struct Shared {
         std::string file;
         int faults = 0;
+        std::set<std::string> said;
     };
-    JsonReader(std::shared_ptr<Shared> shared, const nlohmann::json* value, std::string path)
-        : shared_(std::move(shared)), value_(value), path_(std::move(path)) {}
+    JsonReader(const JsonReader& from, const nlohmann::json* value, std::string path)
+        : shared_(from.shared_), note_(from.note_), value_(value), path_(std::move(path)) {}
     JsonReader Member(std::string_view key, const nlohmann::json& value) const;
 
     std::shared_ptr<Shared> shared_;
+    std::shared_ptr<const std::string> note_;
     const nlohmann::json* value_;
     std::string path_;
 };

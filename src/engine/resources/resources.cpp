@@ -366,7 +366,6 @@ void Resources::SetRoots(const fs::path& base, const fs::path& overlay) {
     s.roots = {absolute(base), absolute(overlay)};
     s.ClearAssets();
     s.reported.clear();
-    JsonReader::ForgetReported();
     std::error_code ec;
     if (!base.empty() && !fs::is_directory(s.roots.base, ec))
         Debug::LogWarning("Resources: the asset folder " + Quoted(s.roots.base.string()) +
@@ -529,7 +528,6 @@ bool Resources::HasTemplate(std::string_view path) {
 
 void Resources::Reset() {
     State() = ResourcesState{};
-    JsonReader::ForgetReported();
 }
 
 }  // namespace eng

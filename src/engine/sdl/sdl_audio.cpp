@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/resources/asset_readers.h"
 #include "engine/resources/assets.h"
 
 namespace eng {
@@ -61,6 +62,13 @@ Mix_Chunk* SdlAudio::Chunk(const AudioPlayRequest& request) {
     if (file.empty()) return nullptr;
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
+    // A clip is decoded whole into memory: a file beyond the limit is not decoded.
+    if (std::string refused = CheckFileSize(request.clip->file, kMaxAudioBytes, "a sound");
+        !refused.empty()) {
+        Debug::LogWarning("SdlAudio: not decoding '" + file + "': " + refused);
+        chunks_[file] = nullptr;
+        return nullptr;
+    }
     // The file is opened and closed here: the mixer leaks it when decoding fails.
     Mix_Chunk* chunk = nullptr;
     if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {

@@ -18,6 +18,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/resources/asset_readers.h"
 #include "engine/resources/assets.h"
 #include "engine/sdl/sdl_blit.h"
 #include "engine/ui/canvas.h"
@@ -390,6 +391,17 @@ const SdlRenderer::Picture* SdlRenderer::Load(const Sprite* sprite) {
     auto it = pictures_.find(file);
     if (it != pictures_.end()) return it->second.get();
     auto picture = std::make_unique<Picture>();
+    // The header is read again before decoding: the file may have changed since it was loaded,
+    // and a picture beyond the limits would be decoded whole.
+    PngInfo info;
+    std::string refused = CheckFileSize(sprite->file, kMaxPictureBytes, "a picture");
+    if (refused.empty()) refused = ReadPngInfo(sprite->file, &info);
+    if (!refused.empty()) {
+        Debug::LogWarning("SdlRenderer: not decoding the picture '" + file + "': " + refused +
+                          "; drawn as a plain shape");
+        pictures_[file] = nullptr;
+        return nullptr;
+    }
     SDL_Surface* loaded = IMG_Load(file.c_str());
     SDL_Surface* argb =
         loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;

@@ -123,10 +123,12 @@ namespace {
 /// borders from 0 to `kMaxPictureSide` is reported (file and key) and left out, so its sprite
 /// draws unsliced; a document that is not an object is reported and slices nothing.
 const std::map<std::string, eng::Image::Border>& SliceTable() {
-    static std::weak_ptr<const nlohmann::json> readFrom;
+    // The document is held, so it stays cached across scene loads and a fault is reported once
+    // a run; new roots (an overlay) load a new document, which is read again.
+    static std::shared_ptr<const nlohmann::json> readFrom;
     static std::map<std::string, eng::Image::Border> table;
     auto slices = eng::Resources::LoadJson(kSlicesPath);
-    if (readFrom.lock() == slices && slices) return table;
+    if (readFrom == slices && slices) return table;
     readFrom = slices;
     table.clear();
     if (!slices) return table;

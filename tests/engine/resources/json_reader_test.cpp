@@ -18,14 +18,8 @@ namespace {
 
 class JsonReaderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        JsonReader::ForgetReported();
-        eng::Debug::SetCapture(true);
-    }
-    void TearDown() override {
-        eng::Debug::SetCapture(false);
-        JsonReader::ForgetReported();
-    }
+    void SetUp() override { eng::Debug::SetCapture(true); }
+    void TearDown() override { eng::Debug::SetCapture(false); }
     static std::vector<std::string> Errors() {
         std::vector<std::string> out;
         for (auto& l : eng::Debug::TakeCaptured())
@@ -102,19 +96,18 @@ TEST_F(JsonReaderTest, EachReadChecksTypeAndRangeAndKeepsTheDefaultOnAFault) {
     EXPECT_EQ(r.faults(), expectedFaults);  // counted across every reader taken from `r`
 }
 
-TEST_F(JsonReaderTest, AFaultIsLoggedOnceButCountedEachTime) {
+TEST_F(JsonReaderTest, AFaultIsLoggedOnceAReadingButCountedEachTime) {
     const json doc = json::parse(R"({"left": "x"})");
     float v = 0;
-    for (int round = 0; round < 3; ++round) {
-        JsonReader r(doc, "ui/slices.json");
-        EXPECT_FALSE(r["left"].Read(v));
-        EXPECT_EQ(r.faults(), 1);
-    }
+    JsonReader r(doc, "ui/slices.json");
+    for (int round = 0; round < 3; ++round) EXPECT_FALSE(r["left"].Read(v));
+    EXPECT_EQ(r.faults(), 3);
     EXPECT_EQ(Errors(),
               std::vector<std::string>{"ui/slices.json: left: expected a number, got \"x\""});
-    JsonReader::ForgetReported();  // what Resources::SetRoots does
-    EXPECT_FALSE(JsonReader(doc, "ui/slices.json")["left"].Read(v));
-    EXPECT_EQ(Errors().size(), 1u);
+    // Another reading of the document says it again, with what follows from it.
+    EXPECT_FALSE(JsonReader(doc, "ui/slices.json").Noting("the entry is left out")["left"].Read(v));
+    EXPECT_EQ(Errors(), std::vector<std::string>{"ui/slices.json: left: expected a number, got "
+                                                 "\"x\"; the entry is left out"});
 }
 
 TEST_F(JsonReaderTest, MembersAreVisitedInOrderWithTheirPaths) {

@@ -271,6 +271,33 @@ TEST_F(RenderTest, MissingPictureDrawsAPlainShapeAndLogsOnce) {
     EXPECT_EQ(warnings, 1);
 }
 
+TEST_F(RenderTest, APictureDeclaringMoreThanTheLimitIsNotDecoded) {
+    Offscreen(100, 100);
+    MakeCamera(0.5f);
+    // A real PNG whose header was changed to declare 16384x16384 after it was loaded (1 GB to
+    // decode): the renderer reads the header again and draws a plain shape.
+    auto huge = MakeSprite("huge", 4, 4, [](int, int) { return 0x00FF00u; });
+    {
+        std::fstream f(huge->file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(16);
+        f.write("\0\0\x40\0\0\0\x40\0", 8);
+    }
+    huge->width = huge->height = 100;
+    MakeSpriteRenderer("huge", {0, 0, 0}, "Default", {1, 1, 0, 1})->sprite = huge;
+    Debug::SetEnabled(true);
+    Debug::SetCapture(true);
+    auto first = Shot("first");
+    Shot("second");
+    auto lines = Debug::TakeCaptured();
+    Debug::SetCapture(false);
+    EXPECT_TRUE(Near(first->At(50, 50), 255, 255, 0));
+    int refusals = 0;
+    for (const LogLine& l : lines)
+        refusals += l.text.find("huge.png") != std::string::npos &&
+                    l.text.find("16384x16384, over the 4096x4096 limit") != std::string::npos;
+    EXPECT_EQ(refusals, 1);
+}
+
 // After a few frames at one size the software renderer draws pictures from scaled, tinted
 // copies; what it shows must not change.
 TEST_F(RenderTest, SteadyFramesLookLikeTheFirst) {
