@@ -1,6 +1,7 @@
 // Building the board: the deal in triples, the reading order of the cells, level 1's guided
-// triple, a layout that is not a multiple of three, the entry timings, the entry sides, the
-// tile sorting orders and the tile pictures.
+// triple, a layout that is not a multiple of three, a level just under the size limit and a
+// refused level file, the entry timings, the entry sides, the tile sorting orders and the tile
+// pictures.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <set>
 
 #include "board_fixture.h"
+#include "core/item_tile_cover.h"
 #include "engine/render/sorting_layers.h"
 #include "scenes/game/sorting_layers.h"
 
@@ -84,6 +86,47 @@ TEST_F(BoardBuild, ThirtyOneCellsBuildNothingAndLogTheCount) {
     EXPECT_EQ(LogExact(eng::LogLevel::Error, "Số phần tử phải là x3: 31"), 1);
     EXPECT_TRUE(BoardTiles().empty());
     EXPECT_EQ(Config::gameState, Config::GAME_STATE::START) << "the start signal never comes";
+}
+
+TEST_F(BoardBuild, ALevelJustUnderTheSizeLimitIsBuiltWholeWithTheCoverRule) {
+    // 1998 cells on 20 floors of 10 × 10, every other floor half a cell up and right.
+    PlayLevel(906);
+    const std::vector<ItemTile*> tiles = BoardTiles();
+    ASSERT_EQ(tiles.size(), 1998u);
+    const GameLevelManager* board = Board();
+    const float scale = board->transform()->localScale().x;
+    const eng::Vec3 at = board->transform()->localPosition();
+    std::vector<item_tile_cover::CheckerBox> boxes;
+    for (const ItemTile* t : tiles) {
+        const eng::Vec3 floor = board->listFloors[size_t(t->floorIndex)]->localPosition();
+        boxes.push_back(item_tile_cover::CheckerBoxAt(scale, at.x, at.y, floor.x, floor.y,
+                                                      t->posTile.first, t->posTile.second));
+    }
+    // The trigger pass's cover counts against the rule tested on every pair.
+    int touchable = 0;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        int over = 0;
+        for (size_t j = 0; j < tiles.size(); ++j)
+            over += tiles[j]->floorIndex > tiles[i]->floorIndex &&
+                    item_tile_cover::Overlaps(boxes[i], boxes[j]);
+        ASSERT_EQ(tiles[i]->itemTileCheckCollision->countCollision, over) << "tile " << i;
+        ASSERT_EQ(tiles[i]->GetTouch_Avaiable(), over == 0) << "tile " << i;
+        touchable += over == 0;
+    }
+    // The top floor's 98, and the two cells of floor 18 under its gap at the bottom left.
+    EXPECT_EQ(touchable, 100);
+    EXPECT_EQ(tiles.back()->CurrentLayer(), "Floor20");
+    EXPECT_EQ(LogCount(eng::LogLevel::Warning, "unknown sorting layer"), 0)
+        << "every floor has a layer to draw in";
+}
+
+TEST_F(BoardBuild, ARefusedLevelFileIsLoggedWithItsFaultAndThePlayScreenGoesBackToTheMenu) {
+    StartLevel(907);  // board.scale 0
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "Menu"; }, 1));
+    EXPECT_EQ(LogCount(eng::LogLevel::Error, "Level907.json: board.scale is 0, outside 0.01..100"),
+              1);
+    EXPECT_EQ(LogCount(eng::LogLevel::Error, "Level 907 cannot be played"), 1);
+    EXPECT_FALSE(GameLevelManager::instance);
 }
 
 TEST_F(BoardBuild, ThreeFloorsStartAfter117SecondsWithOneEntrySoundPerFloor) {
@@ -188,16 +231,16 @@ TEST(GameSortingLayers, FloorsThenHoverAndMoveThenTheGuideLayers) {
     RegisterGameSortingLayers();
     const auto at = [](const char* n) { return eng::SortingLayers::Index(n); };
     EXPECT_EQ(at("Default"), 0);
-    for (int f = 1; f < 12; ++f)
+    for (int f = 1; f < 20; ++f)
         EXPECT_LT(at(("Floor" + std::to_string(f)).c_str()),
                   at(("Floor" + std::to_string(f + 1)).c_str()));
-    EXPECT_LT(at("Floor12"), at("Hover"));
+    EXPECT_LT(at("Floor20"), at("Hover"));
     EXPECT_LT(at("Hover"), at("Move"));
     EXPECT_LT(at("Move"), at(kTut1OverlayLayer));
     EXPECT_LT(at(kTut1OverlayLayer), at("Tut"));
     EXPECT_LT(at("Tut"), at("TutMove"));
     EXPECT_LT(at("TutMove"), at("TutHover"));
-    EXPECT_EQ(eng::SortingLayers::Names().size(), 19u);
+    EXPECT_EQ(eng::SortingLayers::Names().size(), 27u);
     eng::SortingLayers::Reset();
 }
 

@@ -1,24 +1,47 @@
-// Level files: what the parser refuses (naming the file and the fault), the defaults of a
-// missing config field, and the rules every shipped level keeps.
+// Level files: what the parser refuses (naming the file and the fault), a level at every size
+// limit at once, the defaults of a missing config field, and the rules every shipped level
+// keeps.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "core/item_tile_cover.h"
 #include "core/level_file.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 
+/// `n` copies of `item` joined by commas.
+std::string Repeat(const std::string& item, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? "," : "") + item;
+    return out;
+}
+
+/// A level of `floors` floors, each `rows` rows of `cols` tiles at the origin.
+std::string Blocks(int floors, int rows, int cols) {
+    const std::string row = "\"" + std::string(size_t(cols), '#') + "\"";
+    return R"({"kinds":[1],"floors":[)" +
+           Repeat(R"({"rows":[)" + Repeat(row, rows) + "]}", floors) + "]}";
+}
+
+/// One floor with `floor` as its members and a row of three tiles.
+std::string OneFloor(const std::string& floor, const std::string& board = "{}") {
+    return R"({"kinds":[1],"board":)" + board + R"(,"floors":[{"rows":["###"])" +
+           (floor.empty() ? "" : "," + floor) + "}]}";
+}
+
 struct RefusedCase {
-    const char* name;
-    const char* text;
-    const char* fault;  // part of the error text
+    std::string name;
+    std::string text;
+    std::string fault;  // part of the error text
 };
 
 class LevelFileRefused : public ::testing::TestWithParam<RefusedCase> {};
@@ -57,7 +80,77 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"OriginFarOff",
                     R"({"kinds":[1],"floors":[{"origin":[0,-2147483648],"rows":["###"]}]})",
                     "origin is out of range"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return info.param.name; });
+
+// Beyond the sizes the game shows, and board values that would turn infinite or collapse the
+// board once multiplied out.
+INSTANTIATE_TEST_SUITE_P(
+    Limits, LevelFileRefused,
+    ::testing::Values(
+        RefusedCase{"TooManyCells", Blocks(3, 30, 30), "the level has 2700 cells; at most 2000"},
+        RefusedCase{"TooManyCellsOnAFloorEach", Blocks(20, 10, 11),
+                    "the level has 2200 cells; at most 2000"},
+        RefusedCase{"TooManyFloors", Blocks(21, 1, 3), "the level has 21 floors; at most 20"},
+        RefusedCase{"TooManyKinds",
+                    R"({"kinds":[)" + Repeat("1", 600000) + R"(],"floors":[{"rows":["###"]}]})",
+                    "\"kinds\" lists 600000 entries; at most 20"},
+        RefusedCase{"TooManyRows", Blocks(1, 101, 1), "floor 0 has 101 rows; at most 100"},
+        RefusedCase{"RowTooLong", Blocks(1, 1, 101), "floor 0 row 0 has 101 cells; at most 100"},
+        RefusedCase{"HugeOrigin", OneFloor(R"("origin":[0,1001])"),
+                    "floor 0.origin is out of range (cells lie within -1000..1000)"},
+        RefusedCase{"FarCornerPastTheRange", OneFloor(R"("origin":[999,-1000])"),
+                    "floor 0 reaches cell (1001, -1000), out of range"},
+        RefusedCase{"HugeScale", OneFloor("", R"({"scale":1e308})"),
+                    "board.scale is 1e+308, outside 0.01..100"},
+        RefusedCase{"ZeroScale", OneFloor("", R"({"scale":0})"),
+                    "board.scale is 0, outside 0.01..100"},
+        RefusedCase{"NegativeScale", OneFloor("", R"({"scale":-1})"),
+                    "board.scale is -1, outside 0.01..100"},
+        RefusedCase{"HugePosition", OneFloor("", R"({"position":[1e308,0]})"),
+                    "board.position[0] is 1e+308, outside -1000..1000 world units"},
+        RefusedCase{"HugeOffset", OneFloor(R"("offset":[0,-1e308])"),
+                    "floor 0.offset[1] is -1e+308, outside -1000..1000 world units"},
+        RefusedCase{"HugeGraceTime",
+                    R"({"kinds":[1],"config":{"timeA":1e308},"floors":[{"rows":["###"]}]})",
+                    "config.timeA holds a number out of range"},
+        RefusedCase{"HugeStarThreshold",
+                    R"({"kinds":[1],"config":{"listScrore_Stars":[0,1e39]},)"
+                    R"("floors":[{"rows":["###"]}]})",
+                    "config.listScrore_Stars holds a number out of range"}),
+    [](const auto& info) { return info.param.name; });
+
+/// 2000 cells on 20 floors of 100 columns, 20 kinds, and the board's scale and every position at
+/// the ends of their ranges: the level parses, and its checkers' boxes stay finite and apart.
+TEST(LevelFile, ALevelAtEveryLimitAtOnceParsesWithFiniteCheckers) {
+    for (double scale : {0.01, 100.0}) {
+        SCOPED_TRACE(scale);
+        std::string floors;
+        for (int f = 0; f < 20; ++f) {
+            const bool low = f % 2 == 0;
+            floors += std::string(f ? "," : "") + R"({"offset":[)" + (low ? "-1000" : "1000") +
+                      "," + (low ? "1000" : "-1000") + R"(],"origin":[)" + (low ? "-1000" : "901") +
+                      "," + (low ? "1000" : "-1000") + R"(],"rows":[")" + std::string(100, '#') +
+                      "\"]}";
+        }
+        const std::string text = R"({"kinds":[)" + Repeat("1", 20) + R"(],"board":{"scale":)" +
+                                 std::to_string(scale) + R"(,"position":[1000,-1000]},"floors":[)" +
+                                 floors + "]}";
+        std::string error;
+        auto level = ParseLevelText(text, "inline", &error);
+        ASSERT_TRUE(level) << error;
+        EXPECT_EQ(level->CellCount(), 2000);
+        EXPECT_EQ(level->floors.size(), 20u);
+        for (const LevelFloorLayout& f : level->floors)
+            for (int x : {f.originX, f.originX + f.width() - 1}) {
+                const auto box =
+                    item_tile_cover::CheckerBoxAt(level->boardScale, level->boardX, level->boardY,
+                                                  f.offsetX, f.offsetY, x, f.originY);
+                for (float v : {box.minX, box.minY, box.maxX, box.maxY})
+                    ASSERT_TRUE(std::isfinite(v)) << x;
+                EXPECT_LT(box.minX, box.maxX) << "the box keeps its width";
+            }
+    }
+}
 
 TEST(LevelFile, RowsAreDrawnTopFirstFromTheOriginAndMissingConfigTakesDefaults) {
     std::string error;

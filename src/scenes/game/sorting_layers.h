@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/level_file.h"
+
 /// Highest floor any level may have (one "Floor{n}" layer each).
-inline constexpr int kMaxFloorLayers = 12;
+inline constexpr int kMaxFloorLayers = level_limits::kMaxFloors;
 
 /// Layer of the first-level guide's dimmer (the tray background joins it while the guide runs,
 /// drawn above the dimmer by its order).
@@ -15,7 +17,7 @@ inline constexpr const char* kTut1OverlayLayer = "TutUI";
 /// Layer of the first-level pointing hand, above the guided tiles.
 inline constexpr const char* kHandGuideLayer = "TutHover";
 
-/// The ordered table: "Default", "Floor1" … "Floor12", "Hover", "Move", "TutUI", "Tut",
+/// The ordered table: "Default", "Floor1" … "Floor20", "Hover", "Move", "TutUI", "Tut",
 /// "TutMove", "TutHover".
 std::vector<std::string> GameSortingLayerNames();
 /// Registers that table with the engine (every engine reset forgets it).
