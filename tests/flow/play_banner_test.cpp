@@ -1,7 +1,8 @@
 // The play screen with an ad banner along the bottom (the simulated SDK on a channel that shows
 // one): the helper panel and the tray move up by the banner's height and back when it goes, the
 // helper buttons stay clear of it, the board keeps clear of the tray and the top bar, and the
-// tutorial that waits for a helper can be finished by a tap on the button's centre.
+// tutorial that waits for a helper can be finished by a tap on the button's centre; the menu's
+// bottom buttons rise over a banner that reaches them.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -95,7 +96,7 @@ class PlayBanner : public GameFixture {
         }
         return span;
     }
-    static float HelperCentre(const eng::Ref<TBUIButton>& b) {
+    static float CentreY(const eng::Ref<TBUIButton>& b) {
         return eng::EventSystem::ScreenCenter(b->gameObject()).y;
     }
 };
@@ -107,8 +108,8 @@ TEST_F(PlayBanner, TheHelperPanelMovesUpByTheBannerAndBackWhenItCloses) {
     ASSERT_FALSE(QVRBannerArea::shown());
     ASSERT_NE(Lift(), nullptr);
     EXPECT_EQ(Lift()->lift(), 0);
-    const float undo = HelperCentre(gpm->btnUndo), suggest = HelperCentre(gpm->btnSuggest),
-                shuffle = HelperCentre(gpm->btnShuffle), tray = TrayPixels();
+    const float undo = CentreY(gpm->btnUndo), suggest = CentreY(gpm->btnSuggest),
+                shuffle = CentreY(gpm->btnShuffle), tray = TrayPixels();
     EXPECT_NEAR(tray, TrayUnliftedPixels(), 0.5);
     ASSERT_TRUE(Config::isShowTut4);  // the hand waits on shuffle
 
@@ -119,12 +120,12 @@ TEST_F(PlayBanner, TheHelperPanelMovesUpByTheBannerAndBackWhenItCloses) {
     EXPECT_FLOAT_EQ(h, 150);
     EXPECT_NEAR(BannerRect().yMax(), h, 0.5);
     Step(0.1);
-    EXPECT_GT(HelperCentre(gpm->btnSuggest), suggest + 1);  // on its way
-    EXPECT_LT(HelperCentre(gpm->btnSuggest), suggest + h - 1);
+    EXPECT_GT(CentreY(gpm->btnSuggest), suggest + 1);  // on its way
+    EXPECT_LT(CentreY(gpm->btnSuggest), suggest + h - 1);
     Step(0.3);
-    EXPECT_NEAR(HelperCentre(gpm->btnUndo), undo + h, 0.5);
-    EXPECT_NEAR(HelperCentre(gpm->btnSuggest), suggest + h, 0.5);
-    EXPECT_NEAR(HelperCentre(gpm->btnShuffle), shuffle + h, 0.5);
+    EXPECT_NEAR(CentreY(gpm->btnUndo), undo + h, 0.5);
+    EXPECT_NEAR(CentreY(gpm->btnSuggest), suggest + h, 0.5);
+    EXPECT_NEAR(CentreY(gpm->btnShuffle), shuffle + h, 0.5);
     EXPECT_NEAR(TrayPixels(), tray + h, 0.5);  // the tray rose with the panel
     ASSERT_TRUE(gpm->handGuild);               // and the hand with its button
     EXPECT_NEAR(gpm->handGuild->transform()->position().y,
@@ -134,9 +135,9 @@ TEST_F(PlayBanner, TheHelperPanelMovesUpByTheBannerAndBackWhenItCloses) {
     QVRGlobal::StartAds().CallAds("cb");
     Step(0.5);
     EXPECT_FALSE(QVRBannerArea::shown());
-    EXPECT_NEAR(HelperCentre(gpm->btnUndo), undo, 0.5);
-    EXPECT_NEAR(HelperCentre(gpm->btnSuggest), suggest, 0.5);
-    EXPECT_NEAR(HelperCentre(gpm->btnShuffle), shuffle, 0.5);
+    EXPECT_NEAR(CentreY(gpm->btnUndo), undo, 0.5);
+    EXPECT_NEAR(CentreY(gpm->btnSuggest), suggest, 0.5);
+    EXPECT_NEAR(CentreY(gpm->btnShuffle), shuffle, 0.5);
     EXPECT_NEAR(TrayPixels(), tray, 0.5);
     EXPECT_NEAR(gpm->handGuild->transform()->position().y,
                 gpm->btnShuffle->transform()->position().y, 0.5);
@@ -153,6 +154,31 @@ TEST_F(PlayBanner, ABannerUpAtTheStartLeavesTheTutorialsButtonFreeForATapOnItsCe
     Press(gpm->btnSuggest);  // through the pointer, at the button's centre
     EXPECT_FALSE(Config::isShowTut3);
     EXPECT_TRUE(Config::GetTut_3_Finished());
+}
+
+TEST_F(PlayBanner, TheMenusBottomButtonsRiseOnlyOverABannerPastTheirLowestEdge) {
+    BootToLoadScene();
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "Menu" && MenuManager::instance; }, 3));
+    Step(1.2);  // the entrance
+    ASSERT_TRUE(QVRBannerArea::shown());
+    MenuManager* menu = MenuManager::instance.get();
+    eng::GameObject* bottom = eng::GameObject::Find("groupBottom");
+    ASSERT_NE(bottom, nullptr);
+    BannerLift* lift = bottom->GetComponent<BannerLift>();
+    ASSERT_NE(lift, nullptr);
+    // The standard 150 px stay under the chest's bar and the skin button's label.
+    EXPECT_EQ(lift->lift(), 0);
+    const float chest = CentreY(menu->btnChest), skin = CentreY(menu->btnSkin);
+
+    // A placement of 120 dp (360 px) reaches past them: they rise by the difference.
+    const int32_t param = QVRAdManager::QVRVelkAdManager::Get()->SearchAdParam("sb")->param;
+    QVRBannerArea::SetPlacementHeight(param, "120", "Ad/Init/OPPO/banner");
+    Step(0.5);
+    EXPECT_NEAR(lift->lift(), 360 - 180, 0.5);
+    EXPECT_NEAR(CentreY(menu->btnChest), chest + 180, 0.5);
+    EXPECT_NEAR(CentreY(menu->btnSkin), skin + 180, 0.5);
+    EXPECT_GE(Rect(menu->btnChest).y, 360);
+    EXPECT_GE(Rect(menu->btnSkin).y, 360);
 }
 
 struct ScreenCase {
