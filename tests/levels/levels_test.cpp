@@ -1,5 +1,6 @@
 // Every level file the game ships, 1 … 1000: it loads, its kinds and cells follow the board's
-// rules, level 1 leaves room for its guided triple, and every tile lies where a player can see
+// rules, the play model's cover lists are those of every pair of checkers tested, level 1
+// leaves room for its guided triple, and every tile lies where a player can see
 // and reach it: inside the camera's view, under the top bar and above the tray, as the real
 // play scene lays them out.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include "core/game_level_manager.h"
 #include "core/item_tile.h"
+#include "core/item_tile_cover.h"
 #include "core/level_file.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -116,6 +118,29 @@ TEST(LevelFiles, NoTwoCellsOfAFloorShareASpot) {
             EXPECT_TRUE(spots.insert(spot).second) << "floor " << c.floor << " has two cells at ("
                                                    << c.worldX << ", " << c.worldY << ")";
         }
+    });
+}
+
+TEST(LevelFiles, CoverListsAreThoseOfEveryPairOfCheckers) {
+    ForEachLevel([](int n, const LevelFile& f) {
+        const solver::Board b = solver::Layout(f, n);
+        const size_t cells = b.cells.size();
+        std::vector<item_tile_cover::CheckerBox> boxes;
+        for (const solver::Cell& c : b.cells) {
+            const LevelFloorLayout& fl = f.floors[size_t(c.floor)];
+            boxes.push_back(item_tile_cover::CheckerBoxAt(f.boardScale, f.boardX, f.boardY,
+                                                          fl.offsetX, fl.offsetY, c.x, c.y));
+        }
+        std::vector<std::vector<int>> coveredBy(cells), covers(cells);
+        for (size_t i = 0; i < cells; ++i)
+            for (size_t j = 0; j < cells; ++j)
+                if (b.cells[j].floor > b.cells[i].floor &&
+                    item_tile_cover::Overlaps(boxes[i], boxes[j])) {
+                    coveredBy[i].push_back(int(j));
+                    covers[j].push_back(int(i));
+                }
+        ASSERT_EQ(b.coveredBy, coveredBy);
+        ASSERT_EQ(b.covers, covers);
     });
 }
 

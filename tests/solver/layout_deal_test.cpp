@@ -1,12 +1,16 @@
-// The play model's board: reading order, the cover relation from the checkers' boxes, the first
-// level's guided triple, and the deal in triples.
+// The play model's board: reading order, the cover relation from the checkers' boxes (the grid's
+// lists against every pair tested, on odd boards and odd boxes), the first level's guided
+// triple, and the deal in triples.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
+#include "core/item_tile_cover.h"
 #include "solver_fixture.h"
 
 namespace {
@@ -15,6 +19,18 @@ using solver_test::RowLevel;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAreArray;
+
+/// The cover lists by testing every pair: j is in out[i] when it is on a higher floor and the
+/// boxes overlap, in ascending order.
+std::vector<std::vector<int>> EveryPair(const std::vector<item_tile_cover::CheckerBox>& boxes,
+                                        const std::vector<int>& floors) {
+    std::vector<std::vector<int>> out(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = 0; j < boxes.size(); ++j)
+            if (floors[j] > floors[i] && item_tile_cover::Overlaps(boxes[i], boxes[j]))
+                out[i].push_back(int(j));
+    return out;
+}
 
 TEST(Layout, ReadsFloorsBottomFirstRowsBottomUpColumnsLeftToRight) {
     LevelFile f;
@@ -99,6 +115,89 @@ TEST(Layout, TilesOfTheSameFloorNeverCoverEachOther) {
         for (int j : b.coveredBy[i]) EXPECT_GT(b.cells[size_t(j)].floor, b.cells[i].floor);
     EXPECT_THAT(b.coveredBy[3], ::testing::IsEmpty());
     EXPECT_THAT(b.covers[3], UnorderedElementsAreArray({0, 1}));
+}
+
+// Boards with floors at any offset (checker edges meeting exactly, missing by a hair, far off),
+// scales from 0.01 to 100 and random holes: the model's lists are the ones of every pair.
+TEST(Layout, CoverListsAreThoseOfEveryPairOnOddBoards) {
+    std::mt19937_64 rng(11);
+    const float offsets[] = {0,    0.55f, 0.6f,  1.1f,      1.1000001f, 1.0999999f,
+                             1.2f, -0.6f, 0.05f, -1.65f,    2.4f,       13.0f,
+                             0.3f, 0.9f,  1.15f, 0.5500001f};  // in cells of 1.2 world units
+    const float scales[] = {0.01f, 0.3f, 0.77f, 1, 3.7f, 100};
+    std::uniform_int_distribution<int> pick(0, 1 << 20);
+    for (int run = 0; run < 300; ++run) {
+        SCOPED_TRACE(run);
+        LevelFile f;
+        f.kinds = {1};
+        f.boardScale = scales[size_t(pick(rng)) % std::size(scales)];
+        f.boardX = float(pick(rng) % 2001 - 1000) / 100;
+        f.boardY = float(pick(rng) % 2001 - 1000) / 100;
+        const int floors = 2 + pick(rng) % 7;
+        for (int k = 0; k < floors; ++k) {
+            LevelFloorLayout fl;
+            fl.offsetX = offsets[size_t(pick(rng)) % std::size(offsets)];
+            fl.offsetY = offsets[size_t(pick(rng)) % std::size(offsets)];
+            fl.originX = pick(rng) % 7 - 3;
+            fl.originY = pick(rng) % 7 - 3;
+            const int w = 1 + pick(rng) % 9, h = 1 + pick(rng) % 9;
+            for (int r = 0; r < h; ++r) {
+                std::string row;
+                for (int c = 0; c < w; ++c) row += pick(rng) % 4 ? '#' : '.';
+                fl.rows.push_back(row);
+            }
+            f.floors.push_back(fl);
+        }
+        const solver::Board b = solver::Layout(f, 0);
+        std::vector<item_tile_cover::CheckerBox> boxes;
+        std::vector<int> floorOf;
+        for (const solver::Cell& c : b.cells) {
+            const LevelFloorLayout& fl = f.floors[size_t(c.floor)];
+            boxes.push_back(item_tile_cover::CheckerBoxAt(f.boardScale, f.boardX, f.boardY,
+                                                          fl.offsetX, fl.offsetY, c.x, c.y));
+            floorOf.push_back(c.floor);
+        }
+        const auto expected = EveryPair(boxes, floorOf);
+        ASSERT_EQ(b.coveredBy, expected);
+        std::vector<std::vector<int>> covers(b.cells.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            for (int j : expected[i]) covers[size_t(j)].push_back(int(i));
+        ASSERT_EQ(b.covers, covers);
+    }
+}
+
+// Boxes no level file makes: of mixed sizes, with corners swapped, far apart, infinite or NaN.
+TEST(CoverGrid, OddBoxesGetTheListsOfEveryPair) {
+    using Box = item_tile_cover::CheckerBox;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<Box> boxes = {{0, 0, 1, 1},
+                              {0.5f, 0.5f, 1.5f, 1.5f},
+                              {0.2f, 0.2f, 0.3f, 0.3f},
+                              {1, 1, 0, 0},
+                              {-inf, -inf, inf, inf},
+                              {nan, 0, 1, 1},
+                              {0, 0, 40, 0.5f},
+                              {1e30f, 1e30f, 1e30f + 1e25f, 1e30f + 1e25f},
+                              {-3e38f, 0, -2e38f, 1},
+                              {0.99f, 0.99f, 2, 2},
+                              {inf, inf, inf, inf}};
+    // Each odd box once on the top floor and once on the bottom one, among ordinary boxes.
+    std::vector<int> floors(boxes.size(), 3);
+    const size_t odd = boxes.size();
+    for (size_t i = 0; i < odd; ++i) boxes.push_back(boxes[i]), floors.push_back(0);
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<float> at(-5, 5), size(0, 3);
+    for (int i = 0; i < 200; ++i) {
+        const float x = at(rng), y = at(rng);
+        boxes.push_back({x, y, x + size(rng), y + size(rng)});
+        floors.push_back(i % 4);
+    }
+    const auto lists = item_tile_cover::CoveredBy(boxes, floors);
+    EXPECT_EQ(lists, EveryPair(boxes, floors));
+    size_t pairs = 0;
+    for (const auto& l : lists) pairs += l.size();
+    EXPECT_GT(pairs, 100u) << "the boxes overlap often enough to tell";
 }
 
 TEST(Layout, LevelOneAddsItsGuidedTripleOnTheSecondFloor) {
