@@ -3,7 +3,7 @@
 #include "core/item_tile_cover.h"
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 
 namespace item_tile_cover {
 
@@ -70,8 +70,19 @@ std::vector<std::vector<int>> CoveredBy(const std::vector<CheckerBox>& boxes,
     }
     if (side > 0 && std::isfinite(side)) grid.cell = side;
 
-    std::unordered_map<uint64_t, std::vector<int>> buckets;
-    buckets.reserve(n * 2);
+    // The filed boxes by bucket, sorted by key (a bucket is one run) and within a bucket from
+    // the highest floor down, so a lookup stops at the first box not above the asking one.
+    struct Filed {
+        uint64_t key;
+        int floor, box;
+        bool operator<(const Filed& o) const {
+            if (key != o.key) return key < o.key;
+            if (floor != o.floor) return floor > o.floor;
+            return box < o.box;
+        }
+    };
+    std::vector<Filed> filed;
+    filed.reserve(n * 4);
     std::vector<Grid::Span> spans(n);
     std::vector<int> wide;  // boxes tested against all others
     for (size_t i = 0; i < n; ++i) {
@@ -81,29 +92,35 @@ std::vector<std::vector<int>> CoveredBy(const std::vector<CheckerBox>& boxes,
             continue;
         }
         for (int64_t x = s.x0; x <= s.x1; ++x)
-            for (int64_t y = s.y0; y <= s.y1; ++y) buckets[Grid::Key(x, y)].push_back(int(i));
+            for (int64_t y = s.y0; y <= s.y1; ++y)
+                filed.push_back({Grid::Key(x, y), floors[i], int(i)});
     }
+    std::sort(filed.begin(), filed.end());
 
-    std::vector<int> near;
+    // seen[j] == i: box j was already tested for box i (boxes share up to nine buckets).
+    std::vector<size_t> seen(n, n);
     for (size_t i = 0; i < n; ++i) {
-        near.clear();
+        std::vector<int>& list = out[i];
         const auto consider = [&](int j) {
-            if (floors[size_t(j)] > floors[i]) near.push_back(j);
+            if (floors[size_t(j)] <= floors[i] || seen[size_t(j)] == i) return;
+            seen[size_t(j)] = i;
+            if (Overlaps(boxes[i], boxes[size_t(j)])) list.push_back(j);
         };
         if (!IsFinite(boxes[i]) || spans[i].Wide()) {
-            for (size_t j = 0; j < n; ++j) consider(int(j));
-        } else {
-            const Grid::Span& s = spans[i];
-            for (int64_t x = s.x0; x <= s.x1; ++x)
-                for (int64_t y = s.y0; y <= s.y1; ++y)
-                    for (int j : buckets.find(Grid::Key(x, y))->second)  // box i is filed there
-                        consider(j);
-            for (int j : wide) consider(j);
-            std::sort(near.begin(), near.end());
-            near.erase(std::unique(near.begin(), near.end()), near.end());
+            for (size_t j = 0; j < n; ++j) consider(int(j));  // ascending already
+            continue;
         }
-        for (int j : near)
-            if (Overlaps(boxes[i], boxes[size_t(j)])) out[i].push_back(j);
+        const Grid::Span& s = spans[i];
+        for (int64_t x = s.x0; x <= s.x1; ++x)
+            for (int64_t y = s.y0; y <= s.y1; ++y) {
+                const uint64_t key = Grid::Key(x, y);
+                auto it = std::lower_bound(filed.begin(), filed.end(), key,
+                                           [](const Filed& f, uint64_t k) { return f.key < k; });
+                for (; it != filed.end() && it->key == key && it->floor > floors[i]; ++it)
+                    consider(it->box);
+            }
+        for (int j : wide) consider(j);
+        std::sort(list.begin(), list.end());
     }
     return out;
 }
