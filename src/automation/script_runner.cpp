@@ -17,6 +17,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/assets.h"
+#include "engine/resources/json_reader.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
@@ -66,6 +67,9 @@ void ScriptRunner::Run(std::istream& script, std::ostream& out) {
 }
 
 json ScriptRunner::ExecuteLine(const std::string& line) {
+    // A value nested without end would overflow the stack where it is passed on as text.
+    if (eng::JsonNestingDepth(line) > eng::kMaxJsonDepth)
+        return Fail("nested deeper than " + std::to_string(eng::kMaxJsonDepth));
     json command = json::parse(line, nullptr, false);
     if (command.is_discarded() || !command.is_object())
         return Fail("not a JSON object: " + line.substr(0, 120));

@@ -90,6 +90,10 @@ TEST_F(AutomationTest, BadCommandsFailWithAnErrorAndDoNotStopTheScript) {
         EXPECT_EQ(r["ok"], false) << line;
         EXPECT_TRUE(r["error"].is_string()) << line;
     }
+    // A value 100000 deep, passed on to the SDK as text, is refused before it is parsed.
+    const std::string deep = R"({"command":"sdk","method":"x","json":)" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}";
+    EXPECT_EQ(Run(deep), json::parse(R"({"ok":false,"error":"nested deeper than 64"})"));
     std::istringstream in(
         std::string("{\"command\":\"fly\"}\n\n{\"command\":\"frames\",\"n\":2}\n"));
     std::ostringstream out;
