@@ -2,7 +2,9 @@
 // with a fault that names it, or read into a level whose shape the board can build: kinds in
 // 1 … 20, at least one floor, every floor's rows of one length, within the size limits, every
 // checker box finite; and the grid's cover lists are those of every pair of checkers. (A kind
-// named twice is not a refusal: the board deals it more often.)
+// named twice is not a refusal: the board deals it more often.) The text is first held to what the
+// resource loader hands a level reader: at most `kMaxTextBytes`, nested at most `kMaxJsonDepth`
+// deep.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +14,12 @@
 
 #include "core/item_tile_cover.h"
 #include "core/level_file.h"
+#include "engine/resources/asset_limits.h"
+#include "engine/resources/json_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (size > eng::kMaxTextBytes || eng::JsonNestingDepth(text) > eng::kMaxJsonDepth) return 0;
     std::string error;
     auto level = ParseLevelText(text, "NewLevel/Level7", &error);
     if (!level) {
