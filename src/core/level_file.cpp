@@ -16,7 +16,6 @@
 #include "core/item_data.h"
 #include "engine/core/log.h"
 #include "engine/resources/json_reader.h"
-#include "engine/resources/json_reader.h"
 #include "engine/resources/resources.h"
 
 namespace {
