@@ -83,7 +83,8 @@ ShopTable LoadShopTable(const std::string& path) {
     auto doc = eng::Resources::LoadJson(path);
     if (!doc) {
         // Resources has said why (missing, or where the parse failed).
-        eng::Debug::LogError("Shop table " + path + " cannot be read; the shop shows no entries");
+        eng::Resources::LogErrorOnce("Shop table " + path +
+                                     " cannot be read; the shop shows no entries");
         return {};
     }
     return ReadShopTable(*doc, path);

@@ -46,8 +46,8 @@ void RatePopup::LoadRateLinks(const std::string& resourcePath) {
     // LoadJson logs a missing file or a parse error itself.
     std::shared_ptr<const nlohmann::json> doc = eng::Resources::LoadJson(resourcePath);
     if (!doc) {
-        eng::Debug::LogError("RatePopup: no store links in '" + resourcePath +
-                             "'; the like button opens nothing");
+        eng::Resources::LogErrorOnce("RatePopup: no store links in '" + resourcePath +
+                                     "'; the like button opens nothing");
         return;
     }
     const eng::JsonReader links(*doc, "RatePopup " + resourcePath + ".json");
@@ -61,8 +61,8 @@ void RatePopup::LoadRateLinks(const std::string& resourcePath) {
     read("rateLinkAndorid", rateLinkAndorid);
     read("rateLinkIOS", rateLinkIOS);
     if (rateLinkAndorid.empty())
-        eng::Debug::LogError("RatePopup: '" + resourcePath +
-                             "' has no \"rateLinkAndorid\"; the like button opens nothing");
+        eng::Resources::LogErrorOnce("RatePopup: '" + resourcePath +
+                                     "' has no \"rateLinkAndorid\"; the like button opens nothing");
 }
 
 void RatePopup::OpenRatePopup() {

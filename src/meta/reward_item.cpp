@@ -115,8 +115,8 @@ RewardLabelLooks ReadRewardLabelLooks(const nlohmann::json& json, const std::str
 RewardLabelLooks LoadRewardLabelLooks(const std::string& path) {
     auto doc = eng::Resources::LoadJson(path);
     if (!doc) {
-        eng::Debug::LogError("Reward labels " + path +
-                             " cannot be read; the built-in looks are used");
+        eng::Resources::LogErrorOnce("Reward labels " + path +
+                                     " cannot be read; the built-in looks are used");
         return DefaultRewardLabelLooks();
     }
     return ReadRewardLabelLooks(*doc, path);

@@ -68,7 +68,8 @@ SpinTable ReadSpinTable(const nlohmann::json& json, const std::string& source) {
 SpinTable LoadSpinTable(const std::string& path) {
     auto doc = eng::Resources::LoadJson(path);
     if (!doc) {
-        eng::Debug::LogError("Spin table " + path + " cannot be read; the wheel does not spin");
+        eng::Resources::LogErrorOnce("Spin table " + path +
+                                     " cannot be read; the wheel does not spin");
         return {};
     }
     return ReadSpinTable(*doc, path);

@@ -90,7 +90,7 @@ TEST_F(ItemShopTableTest, WhatDoesNotReadIsLeftOutWithAnError) {
     };
     for (const DocCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const ShopTable t = ReadShopTable(nlohmann::json::parse(c.json), "test");
+        const ShopTable t = ReadShopTable(nlohmann::json::parse(c.json), c.name);
         EXPECT_EQ(t.entries.size(), c.entries);
         EXPECT_EQ(t.loadMore.size(), c.loadMore);
         EXPECT_EQ(Errors(), c.errors);

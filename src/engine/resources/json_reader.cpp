@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/resources/resources.h"
 
 namespace eng {
 
@@ -253,7 +254,8 @@ void JsonReader::Fault(std::string_view text) const {
     std::string line = shared_->file + ": " + (path_.empty() ? "the document" : path_) + ": ";
     line += text;
     if (note_) line += "; " + *note_;
-    if (shared_->said.insert(line).second) Debug::LogError(line);
+    // Once per reading, and once for the run: a table read again in every scene says it once.
+    if (shared_->said.insert(line).second) Resources::LogErrorOnce(line);
 }
 
 JsonReader JsonReader::Noting(std::string consequence) const {

@@ -37,7 +37,8 @@ std::string ParseJsonDocument(std::string_view text, nlohmann::json* out);
 /// A view of one value in a document, with the document's name and the value's key path.
 /// Members and elements are readers too; a missing one reads as absent (`exists()` false), and
 /// reading an absent value leaves the default without a fault. Each fault is logged as an error
-/// (once: the same fault met again through the same reading is not repeated) and counted in
+/// (once: the same line is not repeated until the asset folders change, so a table read again in
+/// every scene reports its fault once) and counted in
 /// `faults()`, shared by a reader and every reader taken from it.
 class JsonReader {
   public:

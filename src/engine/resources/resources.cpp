@@ -211,7 +211,7 @@ std::shared_ptr<const T> LoadAsset(Cache<T>& cache, const char* kind, std::strin
         std::string line = std::string("Resources: cannot load ") + kind + " " +
                            Quoted(found->path) + " from " + Quoted(found->file.string()) + ": " +
                            error;
-        if (State().reported.insert(line).second) Debug::LogError(line);
+        Resources::LogErrorOnce(line);
         return nullptr;
     }
     cache.emplace(found->file.native(), asset);
@@ -354,6 +354,10 @@ std::string Join(const std::string& folder, const std::string& stem) {
 }
 
 }  // namespace
+
+void Resources::LogErrorOnce(const std::string& line) {
+    if (State().reported.insert(line).second) Debug::LogError(line);
+}
 
 void Resources::SetRoots(const fs::path& base, const fs::path& overlay) {
     auto absolute = [](const fs::path& p) {

@@ -46,6 +46,9 @@ class Resources {
     /// registrations stay.
     static void SetRoots(const std::filesystem::path& base,
                          const std::filesystem::path& overlay = {});
+    /// Logs `line` as an error unless the same line was logged since the last `SetRoots`: a
+    /// damaged asset read again in every scene is reported once.
+    static void LogErrorOnce(const std::string& line);
     static const RootFolders& Roots();
 
     /// Every load keeps to the limits of `asset_limits.h`, checked from the file's size or

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/resources/resources.h"
 
 using eng::JsonReader;
 using nlohmann::json;
@@ -97,6 +98,7 @@ TEST_F(JsonReaderTest, EachReadChecksTypeAndRangeAndKeepsTheDefaultOnAFault) {
 }
 
 TEST_F(JsonReaderTest, AFaultIsLoggedOnceAReadingButCountedEachTime) {
+    eng::Resources::SetRoots(eng::Resources::Roots().base, eng::Resources::Roots().overlay);
     const json doc = json::parse(R"({"left": "x"})");
     float v = 0;
     JsonReader r(doc, "ui/slices.json");
@@ -108,6 +110,13 @@ TEST_F(JsonReaderTest, AFaultIsLoggedOnceAReadingButCountedEachTime) {
     EXPECT_FALSE(JsonReader(doc, "ui/slices.json").Noting("the entry is left out")["left"].Read(v));
     EXPECT_EQ(Errors(), std::vector<std::string>{"ui/slices.json: left: expected a number, got "
                                                  "\"x\"; the entry is left out"});
+    // The same document read again in the next scene says nothing new, until the asset folders
+    // change.
+    EXPECT_FALSE(JsonReader(doc, "ui/slices.json")["left"].Read(v));
+    EXPECT_TRUE(Errors().empty());
+    eng::Resources::SetRoots(eng::Resources::Roots().base, eng::Resources::Roots().overlay);
+    EXPECT_FALSE(JsonReader(doc, "ui/slices.json")["left"].Read(v));
+    EXPECT_EQ(Errors().size(), 1u);
 }
 
 TEST_F(JsonReaderTest, MembersAreVisitedInOrderWithTheirPaths) {
