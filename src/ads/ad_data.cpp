@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
 
 #include "engine/core/log.h"
+#include "engine/resources/json_reader.h"
 #include "engine/resources/resources.h"
 
 using QVRType::Channel;
@@ -64,52 +66,38 @@ const Field kFields[] = {
     {"right", &AdData::right},
 };
 
-std::string Member(const char* name) {
-    return std::string("member \"") + name + "\"";
+// Any text a document can hold: the reader's length bound is the document's own size limit.
+constexpr size_t kAnyText = size_t(eng::kMaxJsonBytes);
+
+/// Reads one plain member into `ad`; false (the reader has logged it) when it is there and does
+/// not read. A member left out keeps the new-asset value.
+bool ReadField(const Field& f, const eng::JsonReader& v, AdData& ad) {
+    if (!v.exists()) return true;
+    if (auto* text = std::get_if<TextField>(&f.ref)) return v.Read(ad.*(*text), kAnyText);
+    if (auto* num = std::get_if<IntField>(&f.ref)) return v.Read(ad.*(*num));
+    return v.Read(ad.*std::get<BoolField>(f.ref));
 }
 
-bool ReadInt32(const nlohmann::json& v, int32_t& out) {
-    if (v.is_number_unsigned()) {
-        const auto u = v.get<uint64_t>();
-        if (u > uint64_t(std::numeric_limits<int32_t>::max())) return false;
-        out = int32_t(u);
-        return true;
-    }
-    if (v.is_number_integer()) {
-        const auto i = v.get<int64_t>();
-        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
-            return false;
-        out = int32_t(i);
-        return true;
-    }
-    return false;
-}
-
-/// Reads one plain member into `ad`; returns the fault, empty when it read.
-std::string ReadField(const Field& f, const nlohmann::json& v, AdData& ad) {
-    if (auto* text = std::get_if<TextField>(&f.ref)) {
-        if (!v.is_string()) return Member(f.name) + " must be a text";
-        ad.*(*text) = v.get<std::string>();
-    } else if (auto* num = std::get_if<IntField>(&f.ref)) {
-        if (!ReadInt32(v, ad.*(*num))) return Member(f.name) + " must be a 32-bit integer";
-    } else if (auto* flag = std::get_if<BoolField>(&f.ref)) {
-        if (!v.is_boolean()) return Member(f.name) + " must be true or false";
-        ad.*(*flag) = v.get<bool>();
-    }
-    return {};
-}
-
-/// Reads an enumeration member by value name; returns the fault, empty when it read or is absent.
+/// Reads an enumeration member by value name; false (logged) when it is there and does not read.
 template <class E, class Parse>
-std::string ReadEnum(const nlohmann::json& doc, const char* name, Parse parse, E& out) {
-    auto it = doc.find(name);
-    if (it == doc.end()) return {};
-    if (!it->is_string()) return Member(name) + " must be a value name";
-    auto value = parse(it->template get_ref<const std::string&>());
-    if (!value)
-        return Member(name) + " has the unknown value \"" + it->template get<std::string>() + "\"";
+bool ReadEnum(const eng::JsonReader& v, const char* type, Parse parse, E& out) {
+    if (!v.exists()) return true;
+    std::string name;
+    const bool isText = v.value().is_string();
+    if (isText) name = v.value().template get_ref<const std::string&>();
+    auto value = isText ? parse(name) : std::nullopt;
+    if (!value) {
+        v.Expected(std::string("a value name of ") + type);
+        return false;
+    }
     out = *value;
-    return {};
+    return true;
+}
+
+/// Where a refused file failed, for the caller's `error`: the reader has logged the full line.
+std::string FaultAt(const eng::JsonReader& v) {
+    return v.file() + ": " + (v.path().empty() ? std::string("the document") : v.path()) +
+           ": got " + eng::JsonPreview(v.value());
 }
 
 // Placement numbers handed out in this run: by asset path (a path asked twice keeps its number)
@@ -161,38 +149,38 @@ std::shared_ptr<AdData> NewAdDataFor(Channel channel) {
     return std::make_shared<AdData>();
 }
 
-std::shared_ptr<AdData> ParseAdData(const nlohmann::json& doc, Channel channel,
+std::shared_ptr<AdData> ParseAdData(const nlohmann::json& json, Channel channel,
                                     const std::string& assetPath, std::string& error) {
+    // The file is whole or nothing: its first fault skips the placement.
     error.clear();
-    if (!doc.is_object()) {
-        error = "not a JSON object";
+    const eng::JsonReader doc =
+        eng::JsonReader(json, assetPath + ".json").Noting("the placement is skipped");
+    if (!doc.ExpectObject()) {
+        error = FaultAt(doc);
         return nullptr;
     }
     auto ad = NewAdDataFor(channel);
     ad->assetPath = assetPath;
+    auto refuse = [&](const eng::JsonReader& at) {
+        error = FaultAt(at);
+        return nullptr;
+    };
 
-    error = ReadEnum(doc, "channel", QVRType::ParseChannel, ad->channel);
-    if (error.empty()) error = ReadEnum(doc, "adType", QVRType::ParseInitAdType, ad->adType);
-    if (error.empty())
-        error = ReadEnum(doc, "alignAdType", QVRType::ParseAlignAdType, ad->alignAdType);
-    if (!error.empty()) return nullptr;
+    if (!ReadEnum(doc["channel"], "Channel", QVRType::ParseChannel, ad->channel))
+        return refuse(doc["channel"]);
+    if (!ReadEnum(doc["adType"], "InitAdType", QVRType::ParseInitAdType, ad->adType))
+        return refuse(doc["adType"]);
+    if (!ReadEnum(doc["alignAdType"], "AlignAdType", QVRType::ParseAlignAdType, ad->alignAdType))
+        return refuse(doc["alignAdType"]);
 
     // `adId` absent or null is "missing", which the scheduler tells apart from an empty text.
-    if (auto it = doc.find("adId"); it != doc.end() && !it->is_null()) {
-        if (!it->is_string()) {
-            error = Member("adId") + " must be a text or null";
-            return nullptr;
-        }
-        ad->adId = it->get<std::string>();
+    if (const eng::JsonReader id = doc["adId"]; id.exists() && !id.value().is_null()) {
+        if (!id.Read(ad->adId, kAnyText)) return refuse(id);
         ad->hasAdId = true;
     }
 
-    for (const Field& f : kFields) {
-        auto it = doc.find(f.name);
-        if (it == doc.end()) continue;
-        error = ReadField(f, *it, *ad);
-        if (!error.empty()) return nullptr;
-    }
+    for (const Field& f : kFields)
+        if (!ReadField(f, doc[f.name], *ad)) return refuse(doc[f.name]);
     return ad;
 }
 
@@ -201,13 +189,14 @@ std::vector<std::shared_ptr<AdData>> LoadAdDataAssets(Channel channel) {
     if (channel == Channel::NONE) return out;  // a build without advertisements has no folder
     const std::string folder = std::string("Ad/Init/") + QVRType::Name(channel);
     for (const eng::JsonAsset& asset : eng::Resources::LoadAllJson(folder)) {
-        std::string error;
-        auto ad = asset.json ? ParseAdData(*asset.json, channel, asset.path, error) : nullptr;
-        if (!ad) {
-            eng::Debug::LogError("Ad placement file \"" + asset.path + ".json\" skipped: " +
-                                 (error.empty() ? std::string("no content") : error));
+        if (!asset.json) {
+            eng::Debug::LogError("Ad placement file \"" + asset.path +
+                                 ".json\" skipped: no content");
             continue;
         }
+        std::string error;  // the reader has logged the fault with the file and the key
+        auto ad = ParseAdData(*asset.json, channel, asset.path, error);
+        if (!ad) continue;
         ad->OnLoaded(ad->param == 0 ? StableParamForPath(asset.path) : ad->param);
         out.push_back(std::move(ad));
     }

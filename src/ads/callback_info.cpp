@@ -2,27 +2,23 @@
 #include "ads/callback_info.h"
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
-namespace {
-
-/// Copies the member `name` into `out` when present; false when it is there but not a text.
-bool ReadText(const nlohmann::json& obj, const char* name, std::string& out) {
-    auto it = obj.find(name);
-    if (it == obj.end()) return true;
-    if (!it->is_string()) return false;
-    out = it->get<std::string>();
-    return true;
-}
-
-}  // namespace
+#include "engine/resources/json_reader.h"
 
 std::optional<CallBackInfo> CallBackInfo::Decode(std::string_view text) {
-    // No exceptions: a text that does not parse comes back as a discarded value.
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    // The depth-bounded parse of every document; no exceptions.
+    nlohmann::json json;
+    if (!eng::ParseJsonDocument(text, &json).empty() || !json.is_object()) return std::nullopt;
+    const eng::JsonReader doc =
+        eng::JsonReader(json, "SDK message").Noting("the message is ignored");
+    // Any text the message holds: its members are as long as the SDK makes them.
+    const size_t anyText = text.size();
     CallBackInfo info;
-    if (!ReadText(doc, "type", info.type) || !ReadText(doc, "param", info.param) ||
-        !ReadText(doc, "msg", info.msg))
-        return std::nullopt;
+    for (auto [name, out] : {std::pair{"type", &info.type}, std::pair{"param", &info.param},
+                             std::pair{"msg", &info.msg}}) {
+        const eng::JsonReader v = doc[name];
+        if (v.exists() && !v.Read(*out, anyText)) return std::nullopt;
+    }
     return info;
 }

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/transform.h"
+#include "engine/resources/json_reader.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -25,31 +26,13 @@ constexpr QVRType::Channel kConfigChannels[] = {QVRType::Channel::HUAWEI, QVRTyp
                                                 QVRType::Channel::VIVO, QVRType::Channel::OPPO,
                                                 QVRType::Channel::P_4399};
 
-bool ReadText(const nlohmann::json& doc, const char* name, std::string& out, std::string& error) {
-    auto it = doc.find(name);
-    if (it == doc.end()) return true;
-    if (!it->is_string()) {
-        error = std::string("member '") + name + "' is not a text";
-        return false;
-    }
-    out = it->get<std::string>();
-    return true;
-}
+// Any text a document can hold: the reader's length bound is the document's own size limit.
+constexpr size_t kAnyText = size_t(eng::kMaxJsonBytes);
 
-bool ReadInt(const nlohmann::json& doc, const char* name, int32_t& out, std::string& error) {
-    auto it = doc.find(name);
-    if (it == doc.end()) return true;
-    if (!it->is_number_integer()) {
-        error = std::string("member '") + name + "' is not an integer";
-        return false;
-    }
-    auto v = it->get<int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) {
-        error = std::string("member '") + name + "' is out of range";
-        return false;
-    }
-    out = int32_t(v);
-    return true;
+/// Where a refused document failed, for the caller's `error`: the reader has logged the line.
+std::string FaultAt(const eng::JsonReader& v) {
+    return v.file() + ": " + (v.path().empty() ? std::string("the document") : v.path()) +
+           ": got " + eng::JsonPreview(v.value());
 }
 
 // Upper-right corner offset (−right, −top), lower-left (left, bottom).
@@ -61,24 +44,40 @@ void Inset(eng::RectTransform* rt, const QVRPanelConfig& c) {
 
 }  // namespace
 
-bool QVRPanelConfig::Read(const nlohmann::json& doc, QVRPanelConfig& out, std::string& error) {
-    if (!doc.is_object()) {
-        error = "not a JSON object";
+bool QVRPanelConfig::Read(const nlohmann::json& json, QVRPanelConfig& out, std::string& error,
+                          const std::string& file) {
+    // The document is whole or nothing: its first fault leaves `out` as it was.
+    const eng::JsonReader doc =
+        eng::JsonReader(json, file).Noting("the notice uses the default settings");
+    if (!doc.ExpectObject()) {
+        error = FaultAt(doc);
         return false;
     }
     QVRPanelConfig c;
     std::string closePath, panelPath, color = "BLACK";
-    if (!ReadText(doc, "content", c.content, error) || !ReadText(doc, "close", closePath, error) ||
-        !ReadText(doc, "panel", panelPath, error) || !ReadInt(doc, "top", c.top, error) ||
-        !ReadInt(doc, "bottom", c.bottom, error) || !ReadInt(doc, "right", c.right, error) ||
-        !ReadInt(doc, "left", c.left, error) || !ReadText(doc, "color", color, error))
-        return false;
+    const std::pair<const char*, std::string*> texts[] = {
+        {"content", &c.content}, {"close", &closePath}, {"panel", &panelPath}, {"color", &color}};
+    for (auto [name, text] : texts) {
+        if (const eng::JsonReader v = doc[name]; v.exists() && !v.Read(*text, kAnyText)) {
+            error = FaultAt(v);
+            return false;
+        }
+    }
+    const std::pair<const char*, int32_t*> insets[] = {
+        {"top", &c.top}, {"bottom", &c.bottom}, {"right", &c.right}, {"left", &c.left}};
+    for (auto [name, inset] : insets) {
+        if (const eng::JsonReader v = doc[name]; v.exists() && !v.Read(*inset)) {
+            error = FaultAt(v);
+            return false;
+        }
+    }
     if (color == "BLACK") {
         c.color = QVRWordColor::BLACK;
     } else if (color == "WHITE") {
         c.color = QVRWordColor::WHITE;
     } else {
-        error = "unknown colour '" + color + "' (BLACK or WHITE)";
+        doc["color"].Expected("BLACK or WHITE");
+        error = FaultAt(doc["color"]);
         return false;
     }
     if (!closePath.empty()) c.close = eng::Resources::LoadSprite(closePath);
@@ -91,11 +90,8 @@ std::optional<QVRPanelConfig> QVRPanelConfig::Load(const std::string& resourcePa
     auto doc = eng::Resources::LoadJson(resourcePath);
     if (!doc) return std::nullopt;  // the loader has logged it
     QVRPanelConfig c;
-    std::string error;
-    if (!Read(*doc, c, error)) {
-        eng::Debug::LogError("QVRPanelConfig '" + resourcePath + "': " + error);
-        return std::nullopt;
-    }
+    std::string error;  // the reader has logged the fault with the file and the key
+    if (!Read(*doc, c, error, resourcePath + ".json")) return std::nullopt;
     return c;
 }
 

@@ -46,8 +46,9 @@ class QVRPanelConfig {
     /// paths), `top`, `bottom`, `right`, `left` (integers) and `color` ("BLACK" or "WHITE"); a
     /// missing member keeps its default. False, with `error` set, for a document that is not an
     /// object or has a member of the wrong type or an unknown colour. A sprite that does not load
-    /// is logged by the resource loader and left null.
-    static bool Read(const nlohmann::json& doc, QVRPanelConfig& out, std::string& error);
+    /// is logged by the resource loader and left null. A fault is logged with `file` and the key.
+    static bool Read(const nlohmann::json& doc, QVRPanelConfig& out, std::string& error,
+                     const std::string& file = "notice settings");
     /// Loads the settings file at a resource path ("ads/notices/privacy/HUAWEI"); none, with a
     /// log line, when it is missing or unreadable.
     static std::optional<QVRPanelConfig> Load(const std::string& resourcePath);

@@ -3,36 +3,38 @@
 #include "ads/qvr_velk_ad_editor.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
 
 #include "engine/core/log.h"
+#include "engine/resources/json_reader.h"
 #include "engine/resources/resources.h"
 
 namespace {
 
-/// Reads the members present in `doc` into `out`; returns the fault, empty when all read.
-std::string ReadEditor(const nlohmann::json& doc, QVRVelkAdEditor& out) {
-    if (!doc.is_object()) return "not a JSON object";
-    if (auto it = doc.find("channel"); it != doc.end()) {
-        if (!it->is_string()) return "member \"channel\" must be a value name";
-        auto c = QVRType::ParseChannel(it->get_ref<const std::string&>());
-        if (!c)
-            return "member \"channel\" has the unknown value \"" + it->get<std::string>() + "\"";
+/// Reads the members present in `doc` into `out`; false at the first fault (the reader has
+/// logged it with the file and the key).
+bool ReadEditor(const eng::JsonReader& doc, QVRVelkAdEditor& out) {
+    if (!doc.ExpectObject()) return false;
+    if (const eng::JsonReader channel = doc["channel"]; channel.exists()) {
+        std::optional<QVRType::Channel> c;
+        if (channel.value().is_string())
+            c = QVRType::ParseChannel(channel.value().get_ref<const std::string&>());
+        if (!c) {
+            channel.Expected("a value name of Channel");
+            return false;
+        }
         out.channel = *c;
     }
     for (auto [name, field] : {std::pair{"isTest", &QVRVelkAdEditor::isTest},
                                std::pair{"isRefresh", &QVRVelkAdEditor::isRefresh},
                                std::pair{"testAds", &QVRVelkAdEditor::testAds},
                                std::pair{"isLog", &QVRVelkAdEditor::isLog}}) {
-        auto it = doc.find(name);
-        if (it == doc.end()) continue;
-        if (!it->is_boolean()) return std::string("member \"") + name + "\" must be true or false";
-        out.*field = it->get<bool>();
+        const eng::JsonReader v = doc[name];
+        if (v.exists() && !v.Read(out.*field)) return false;
     }
-    if (auto it = doc.find("setBannerIntervalTime"); it != doc.end()) {
-        if (!it->is_number()) return "member \"setBannerIntervalTime\" must be a number";
-        out.setBannerIntervalTime = it->get<float>();
-    }
-    return {};
+    const eng::JsonReader interval = doc["setBannerIntervalTime"];
+    return !interval.exists() || interval.Read(out.setBannerIntervalTime);
 }
 
 }  // namespace
@@ -44,11 +46,9 @@ QVRVelkAdEditor QVRVelkAdEditor::Load(const std::string& resourcePath) {
                              "\"; using the defaults");
         return {};
     }
+    // The settings are whole or nothing: a fault anywhere gives every default.
     QVRVelkAdEditor editor;
-    if (std::string fault = ReadEditor(*doc, editor); !fault.empty()) {
-        eng::Debug::LogError("QVRVelkAdEditor: \"" + resourcePath + "\" " + fault +
-                             "; using the defaults");
-        return {};
-    }
-    return editor;
+    const eng::JsonReader reader =
+        eng::JsonReader(*doc, resourcePath + ".json").Noting("QVRVelkAdEditor uses the defaults");
+    return ReadEditor(reader, editor) ? editor : QVRVelkAdEditor{};
 }

@@ -125,8 +125,11 @@ void UserSkin::ApplyStored() {
         }
     }
     if (!ok) {
-        eng::Debug::LogWarning(std::string("UserSkin: the stored \"") + kPrefsKey +
-                               "\" does not read, keeping the shipped skins: " + text);
+        // Quoted by its start only: a damaged value can be as long as the store holds.
+        const nlohmann::json quoted = text.substr(0, eng::kJsonPreviewLength + 1);
+        eng::Debug::LogWarning(
+            std::string("UserSkin: the stored \"") + kPrefsKey +
+            "\" does not read, keeping the shipped skins: " + eng::JsonPreview(quoted));
         return;
     }
     for (int t = 0; t < 3; ++t) {

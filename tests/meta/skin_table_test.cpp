@@ -127,6 +127,18 @@ TEST_F(SkinTable, ADamagedStoredValueReadsAsAbsentWithALogLine) {
         }
         EXPECT_EQ(LogCount(eng::LogLevel::Warning, "UserSkin: the stored \"skins\""), before + 1);
     }
+    // A long damaged value is quoted by its start only.
+    UserSkin::ResetForTests();
+    eng::Prefs::SetString("skins", R"({"card": {"owned": [)" + std::string(100000, '3') + "]");
+    EXPECT_EQ(UserSkin::GetUse(SkinType::CARD), 0);
+    EXPECT_EQ(LogCount(eng::LogLevel::Warning,
+                       "keeping the shipped skins: \"{\\\"card\\\": {\\\"owned\\\": [3333"),
+              1);
+    for (const eng::LogLine& l : lines) {
+        if (l.text.find("UserSkin") != std::string::npos) {
+            EXPECT_LT(l.text.size(), 200u);
+        }
+    }
     // The next choice writes a good value again.
     UserSkin::SetLock(SkinType::CARD, 1);
     UserSkin::ResetForTests();

@@ -55,6 +55,23 @@ TEST(CallBackInfoDecode, RefusesEverythingElse) {
     }
 }
 
+TEST_F(BridgeFixture, AWrongTypedMemberIsReportedByItsKeyAndQuotedShort) {
+    std::string deep = "1";
+    for (int i = 0; i < 60; ++i) deep = "[" + deep + "," + std::string(100, '7') + "]";
+    EXPECT_FALSE(CallBackInfo::Decode(R"({"type":"40","param":)" + deep + "}"));
+    const auto lines = LogLinesWith("SDK message");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("SDK message: param: expected a text", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("; the message is ignored"), std::string::npos);
+    EXPECT_LT(lines[0].size(), 200u) << lines[0];
+
+    // Nested past the reader's depth limit: refused before it is parsed.
+    std::string tooDeep = "1";
+    for (int i = 0; i < 100000; ++i) tooDeep = "[" + tooDeep;
+    tooDeep += std::string(100000, ']');
+    EXPECT_FALSE(CallBackInfo::Decode(R"({"type":"40","param":"5","msg":)" + tooDeep + "}"));
+}
+
 TEST(CallBackInfoDecode, KeepsTextsAsTheyAre) {
     auto info = CallBackInfo::Decode(R"({"type":"%s%n","param":"..\/etc","msg":"\u5e7f\u544a"})");
     ASSERT_TRUE(info);

@@ -193,21 +193,21 @@ TEST(ParseAdData, RefusesAFileOfTheWrongShapeAndNamesTheFaultyMember) {
         std::string fault;  // a part of the error
     };
     const Case cases[] = {
-        {json::array(), "not a JSON object"},
-        {json("text"), "not a JSON object"},
-        {{{"isFirst", 1}}, "\"isFirst\""},
-        {{{"isCD", "true"}}, "\"isCD\""},
-        {{{"CDTime", "30"}}, "\"CDTime\""},
-        {{{"CDTime", 1.5}}, "\"CDTime\""},
-        {{{"param", 3000000000LL}}, "\"param\""},
-        {{{"interval", -3000000000LL}}, "\"interval\""},
-        {{{"showKey", 7}}, "\"showKey\""},
-        {{{"showKey", nullptr}}, "\"showKey\""},
-        {{{"adId", 123}}, "\"adId\""},
-        {{{"adType", 4}}, "\"adType\""},
-        {{{"adType", "initHologram"}}, "initHologram"},
-        {{{"alignAdType", "MIDDLE"}}, "\"alignAdType\""},
-        {{{"channel", "AMAZON"}}, "\"channel\""},
+        {json::array(), "p.json: the document: got []"},
+        {json("text"), "p.json: the document: got \"text\""},
+        {{{"isFirst", 1}}, "p.json: isFirst: got 1"},
+        {{{"isCD", "true"}}, "isCD: got \"true\""},
+        {{{"CDTime", "30"}}, "CDTime: got \"30\""},
+        {{{"CDTime", 1.5}}, "CDTime: got 1.5"},
+        {{{"param", 3000000000LL}}, "param: got 3000000000"},
+        {{{"interval", -3000000000LL}}, "interval: got -3000000000"},
+        {{{"showKey", 7}}, "showKey: got 7"},
+        {{{"showKey", nullptr}}, "showKey: got null"},
+        {{{"adId", 123}}, "adId: got 123"},
+        {{{"adType", 4}}, "adType: got 4"},
+        {{{"adType", "initHologram"}}, "adType: got \"initHologram\""},
+        {{{"alignAdType", "MIDDLE"}}, "alignAdType: got \"MIDDLE\""},
+        {{{"channel", "AMAZON"}}, "channel: got \"AMAZON\""},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -272,8 +272,9 @@ TEST_F(PlacementFolderTest, SkipsBadFilesWithALogLineAndLoadsTheRestInFileNameOr
     EXPECT_EQ(ads[1]->param, 77);  // a set number stays
     EXPECT_FALSE(ads[1]->hasAdId);
 
-    EXPECT_TRUE(Has(logs, "b_bad_flag.json", "\"isFirst\""));
-    EXPECT_TRUE(Has(logs, "e_unknown_kind.json", "initHologram"));
+    EXPECT_TRUE(Has(logs, "Ad/Init/OPPO/b_bad_flag.json: isFirst: expected true or false",
+                    "got \"yes\"; the placement is skipped"));
+    EXPECT_TRUE(Has(logs, "Ad/Init/OPPO/e_unknown_kind.json: adType:", "\"initHologram\""));
     EXPECT_TRUE(Has(logs, "c_broken", "Ad/Init/OPPO"));  // the reader names the unreadable file
 }
 

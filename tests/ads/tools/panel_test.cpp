@@ -191,15 +191,29 @@ TEST_F(ToolsFixture, SettingsDocumentsAreReadOrRefused) {
     EXPECT_EQ(c.panel->width, 800);
     EXPECT_EQ(c.close, nullptr);
 
-    for (const char* bad :
-         {R"([1, 2])", R"("text")", R"({"top": "7"})", R"({"left": 1.5})", R"({"content": 5})",
-          R"({"color": "PINK"})", R"({"top": 9999999999})"}) {
+    Lines(eng::LogLevel::Error);  // forget what came before
+    struct Bad {
+        const char* doc;
+        const char* line;  // the start of its one fault line
+    };
+    for (const Bad& bad : {Bad{R"([1, 2])", "n.json: the document: expected an object, got [1,2]"},
+                           Bad{R"("text")", "n.json: the document: expected an object"},
+                           Bad{R"({"top": "7"})", "n.json: top: expected a whole number"},
+                           Bad{R"({"left": 1.5})", "n.json: left: expected a whole number"},
+                           Bad{R"({"content": 5})", "n.json: content: expected a text"},
+                           Bad{R"({"color": "PINK"})", "n.json: color: expected BLACK or WHITE"},
+                           Bad{R"({"top": 9999999999})", "n.json: top: expected a whole number"}}) {
         QVRPanelConfig out;
         out.content = "kept";
         error.clear();
-        EXPECT_FALSE(QVRPanelConfig::Read(nlohmann::json::parse(bad), out, error)) << bad;
-        EXPECT_FALSE(error.empty()) << bad;
-        EXPECT_EQ(out.content, "kept") << "a refused document changes nothing: " << bad;
+        EXPECT_FALSE(QVRPanelConfig::Read(nlohmann::json::parse(bad.doc), out, error, "n.json"))
+            << bad.doc;
+        EXPECT_FALSE(error.empty()) << bad.doc;
+        EXPECT_EQ(out.content, "kept") << "a refused document changes nothing: " << bad.doc;
+        const auto lines = Lines(eng::LogLevel::Error);
+        ASSERT_EQ(lines.size(), 1u) << bad.doc;
+        EXPECT_EQ(lines[0].rfind(bad.line, 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find("; the notice uses the default settings"), std::string::npos);
     }
 }
 
