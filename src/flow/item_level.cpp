@@ -39,6 +39,10 @@ void ItemLevel::ShowInfoLevel() {
         txtLevel->text = std::to_string(infoLevel.level);
         txtLevel->gameObject()->SetActive(open);
     }
+    if (txtLevelLocked) {
+        txtLevelLocked->text = std::to_string(infoLevel.level);
+        txtLevelLocked->gameObject()->SetActive(!open);
+    }
     for (size_t i = 0; i < listStars.size(); ++i) {
         eng::Image* star = listStars[i].get();
         if (!star) continue;

@@ -29,6 +29,9 @@ class ItemLevel : public eng::Component {
     static constexpr int kMaxStars = 3;
 
     eng::Ref<eng::Text> txtLevel;
+    /// The number of a locked level, dimmed under its lock, so a player scrolling the list
+    /// still sees where they are.
+    eng::Ref<eng::Text> txtLevelLocked;
     eng::Ref<eng::Image> iconLock;
     /// The star images, in order.
     std::vector<eng::Ref<eng::Image>> listStars;
@@ -41,7 +44,8 @@ class ItemLevel : public eng::Component {
     /// Stores the record (stars lowered to kMaxStars) and redraws the cell.
     void SetInitItemLevel(const InfoLevel& info);
     /// Draws the cell for Config::currLevel and the hidden mode: open levels show their number
-    /// and stars, levels above the current one show a lock and cannot be pressed.
+    /// and stars, levels above the current one show a lock over their dimmed number and cannot
+    /// be pressed.
     void ShowInfoLevel();
     /// Hands the cell's level to the level list.
     void TouchLevel();

@@ -2,8 +2,10 @@
 // the two claims, the stars and chest stars it records, and the action panel.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "meta/every_interstitial.h"
 #include "meta/held_back_videos.h"
 #include "meta/result_popup_fixture.h"
@@ -133,6 +135,46 @@ TEST_F(WinPopupTest, VideoLabelReadsTheZoneUnderThePointer) {
         EXPECT_EQ(win->xReward, e.x) << e.v;
         EXPECT_EQ(win->txtClaimxRewardCoin->text, "+" + std::to_string(5 * e.x)) << e.v;
     }
+}
+
+TEST_F(WinPopupTest, ThePointerNeverCoversAZoneLabel) {
+    WinPopup2* win = WinAndWaitForClaims(3);
+    eng::Transform* bar = win->sliderReward->transform();
+    eng::Transform* zones = bar->Find("zones");
+    ASSERT_NE(zones, nullptr);
+    std::vector<eng::RectTransform*> labels;
+    for (int i = 0; i < zones->childCount(); ++i)
+        if (eng::Transform* label = zones->GetChild(i)->Find("label"))
+            labels.push_back(label->gameObject()->rectTransform());
+    ASSERT_EQ(labels.size(), 7u);
+    eng::Transform* handle = win->sliderReward->handleRect.get();
+    ASSERT_NE(handle, nullptr);
+    std::vector<eng::RectTransform*> needle;
+    for (const char* part : {"marker", "pointer"}) {
+        eng::Transform* t = handle->Find(part);
+        ASSERT_NE(t, nullptr) << part;
+        needle.push_back(t->gameObject()->rectTransform());
+    }
+
+    bool sawMarkerOverAZone = false;
+    for (int step = 0; step <= 200; ++step) {
+        const float v = float(step) / 200;
+        win->sliderReward->SetValue(v);
+        win->Slider_UpdateValue();
+        for (eng::RectTransform* part : needle) {
+            const eng::Rect r = part->WorldRect();
+            for (eng::RectTransform* label : labels)
+                EXPECT_FALSE(r.Overlaps(label->WorldRect()))
+                    << part->gameObject()->name() << " over "
+                    << label->GetComponent<eng::Text>()->text << " at " << v;
+        }
+        // The marker still reaches into the zones: the pointer shows which zone it is in.
+        const eng::Rect m = needle[0]->WorldRect();
+        for (int i = 0; i < zones->childCount(); ++i)
+            if (m.Overlaps(zones->GetChild(i)->gameObject()->rectTransform()->WorldRect()))
+                sawMarkerOverAZone = true;
+    }
+    EXPECT_TRUE(sawMarkerOverAZone);
 }
 
 // ---- Claims ------------------------------------------------------------------------------------

@@ -79,6 +79,14 @@ TEST_F(LevelList, CellsShowStarsUpToTheCurrentLevelAndLocksAboveIt) {
         EXPECT_EQ(cell->iconLock->gameObject()->activeSelf(), !e.open);
         EXPECT_EQ(cell->txtLevel->gameObject()->activeSelf(), e.open);
         EXPECT_EQ(cell->txtLevel->text, std::to_string(e.level)) << "set even when hidden";
+        // A locked cell keeps its number, dimmed, clear of the lock.
+        eng::Text* locked = cell->txtLevelLocked.get();
+        ASSERT_NE(locked, nullptr);
+        EXPECT_EQ(locked->gameObject()->activeSelf(), !e.open);
+        EXPECT_EQ(locked->text, std::to_string(e.level));
+        EXPECT_LT(locked->color.a, 1.0f);
+        EXPECT_FALSE(locked->rectTransform()->WorldRect().Overlaps(
+            cell->iconLock->rectTransform()->WorldRect()));
         EXPECT_EQ(Stars(cell), e.stars);
     }
     EXPECT_EQ(Cell(4)->infoLevel.star, 3) << "lowered to three in the record";
@@ -127,6 +135,14 @@ TEST_F(LevelList, OnlyTheCellsInViewExistAndTheyFollowTheScroll) {
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->txtLevel->text, "501");
     EXPECT_EQ(cell->infoLevel.level, 501);
+    // Past the current level a reused cell shows its own number under the lock, not the one it
+    // was last bound to.
+    grid->ScrollTo(640);
+    runner.Frames(1);
+    ItemLevel* far = Cell(641);
+    ASSERT_NE(far, nullptr);
+    EXPECT_TRUE(far->txtLevelLocked->gameObject()->activeSelf());
+    EXPECT_EQ(far->txtLevelLocked->text, "641");
 }
 
 TEST_F(LevelList, ChoosingALevelPlaysItOnce) {

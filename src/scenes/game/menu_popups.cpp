@@ -110,6 +110,9 @@ constexpr eng::Vec2 kCellSize{200, 236};
 constexpr eng::Vec2 kCellSpacing{20, 18};
 constexpr float kCellButton = 176;
 constexpr float kCellStar = 58;
+/// A locked level's number: the open number's brown, faded into the tile face.
+constexpr eng::Color kLockedNumber{game_ui::kTextDark.r, game_ui::kTextDark.g, game_ui::kTextDark.b,
+                                   0.6f};
 
 /// The pictures and press animation every cell shares, loaded once for the list rather than
 /// per cell (the grid makes its cells while the list is on screen).
@@ -148,8 +151,12 @@ eng::GameObject* BuildLevelCell(const CellArt& art, eng::Transform* parent) {
     item->txtLevel = game_ui::CreateText("txtLevel", face->transform(),
                                          At(kCenter, {0, 8}, {kCellButton, kCellButton * 0.7f}),
                                          "1", 64, game_ui::kTextDark);
+    // A locked cell: the lock in the upper half of the face, the level's number dimmed below it.
     item->iconLock =
-        CellImage("iconLock", face->transform(), At(kCenter, {0, 6}, {96, 96}), art.lock, false);
+        CellImage("iconLock", face->transform(), At(kCenter, {0, 30}, {80, 80}), art.lock, false);
+    item->txtLevelLocked =
+        game_ui::CreateText("txtLevelLocked", face->transform(),
+                            At(kCenter, {0, -44}, {kCellButton, 60}), "1", 44, kLockedNumber);
 
     item->spriteStar_On = art.starOn;
     item->spriteStar_Off = art.starOff;

@@ -103,6 +103,10 @@ eng::Text* AddCoinAmount(const std::string& name, eng::Transform* button, float 
 /// Size of the bar and how far the zones sit inside its frame (canvas units).
 constexpr eng::Vec2 kBarSize{780, 96};
 constexpr float kBarInset = 10;
+/// Inside the zones (76 units high): the marker reaches this far down from their top edge and
+/// the labels sit in a band this high along their bottom edge, a few units apart.
+constexpr float kMarkerReach = 24;
+constexpr float kBarLabelHeight = 46;
 
 /// The multiplier bar: a frame with the zones ×2 ×3 ×4 ×5 ×4 ×3 ×2 at the reward table's
 /// proportions and a pointer that the slider moves along them.
@@ -127,17 +131,26 @@ eng::Slider* CreateMultiplierBar(eng::Transform* parent, eng::Vec2 at) {
         seg.size = {-4, 0};  // a thin gap between zones
         eng::Image* img = game_ui::CreateSprite("zone" + std::to_string(z.x), zones->transform(),
                                                 seg, "ui/white", kZoneColors[z.x - 2]);
-        game_ui::CreateText("label", img->transform(), game_ui::Stretched(),
-                            "x" + std::to_string(z.x), 36);
+        // The label keeps to the zone's lower part, under the marker's reach.
+        RectLayout label = game_ui::Stretched();
+        label.anchorMax = {1, 0};
+        label.pivot = {0.5f, 0};
+        label.size = {0, kBarLabelHeight};
+        game_ui::CreateText("label", img->transform(), label, "x" + std::to_string(z.x), 34);
     }
 
-    // The pointer: a white marker across the bar and an arrow above it, pointing down.
+    // The pointer: an arrow above the bar, pointing down, and a short white marker from the
+    // bar's top edge into the zones' upper part, so no zone label is ever covered.
     eng::GameObject* area = game_ui::CreateRect("Handle Slide Area", bar->transform(), inner);
     RectLayout handleLayout = game_ui::Stretched();
     handleLayout.size = {12, 0};
     eng::GameObject* handle = game_ui::CreateRect("Handle", area->transform(), handleLayout);
-    game_ui::CreateImage("marker", handle->transform(), game_ui::StretchedBeyond(8),
-                         eng::Color::White(), false);
+    RectLayout marker = game_ui::Stretched();
+    marker.anchorMin = {0, 1};
+    marker.pivot = {0.5f, 1};
+    marker.position = {0, kBarInset};
+    marker.size = {8, kBarInset + kMarkerReach};
+    game_ui::CreateImage("marker", handle->transform(), marker, eng::Color::White(), false);
     eng::Image* arrow = game_ui::CreateSprite("pointer", handle->transform(),
                                               At({0.5f, 1}, {0, 52}, {72, 96}), "ui/wheel_pointer");
     arrow->preserveAspect = true;
