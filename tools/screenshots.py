@@ -98,6 +98,33 @@ def play(game, pick, done, steps):
     return done(game.board())
 
 
+def wide_window(args):
+    """The menu and a level in a 1000x700 window: the game in its 9:16 box between bars."""
+    data = tempfile.mkdtemp(prefix="fruitstack-shots-")
+    argv = [args.game, "--window", "1000x700", "--script", "-", "--seed", str(args.seed),
+            "--data-dir", data]
+    if not os.environ.get("DISPLAY"):
+        argv = ["xvfb-run", "-a", "-s", "-screen 0 1280x2400x24"] + argv
+    game = Game(argv)
+    shot = lambda name: game.do("screenshot", path=os.path.join(args.out, name))
+    try:
+        # A large board, the one that reaches the top bar in a window wider than 9:16.
+        game.do("setpref", key="CURR_LEVEL", int=30)
+        game.do("setpref", key="coin", int=1250)
+        game.do("load", scene="LoadScene")
+        game.do("until", scene="LoadScene")
+        game.do("until", scene="Menu")
+        game.do("wait", seconds=2.5)
+        shot("window-1000x700-menu.png")
+        game.press("btnPlay")
+        game.do("until", gameState="PLAYING")
+        game.do("wait", seconds=1.5)
+        shot("window-1000x700-level.png")
+    finally:
+        game.close()
+        shutil.rmtree(data, ignore_errors=True)
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -164,6 +191,7 @@ def main():
     finally:
         game.close()
         shutil.rmtree(data, ignore_errors=True)
+    wide_window(args)
 
 
 if __name__ == "__main__":

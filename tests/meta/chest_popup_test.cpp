@@ -139,7 +139,7 @@ TEST_F(ChestTest, PressingTheFullChestEmptiesItAtOnceAndOpensThePopup) {
     StarChestButton* button = ChestButton(menu);
     Press(menu->btnChest);
     EXPECT_EQ(button->txtChest->text, "0/15");
-    EXPECT_EQ(FindInScene("txtChestShadow")->GetComponent<eng::Text>()->text, "0/15");
+    EXPECT_EQ(FindInScene("txtChestOutline")->GetComponent<eng::Text>()->text, "0/15");
     EXPECT_EQ(button->imgChest->fillAmount(), 0);
     EXPECT_FALSE(menu->btnChest->Interactable());
     EXPECT_EQ(menu->btnChest->transform()->localScale().x, 1);

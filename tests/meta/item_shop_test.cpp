@@ -22,6 +22,9 @@ TEST_P(ItemShopBuyTest, HelpersForCoinsNeedTheWholePrice) {
     GamePlayManager* gpm = PlayWithCoins(c.coins);
     const int undos = Count(Config::ITEMHELP_TYPE::UNDO);
     ShopPopup2* shop = OpenShop();
+    eng::GameObject* balance = Descendant(shop->gameObject(), "txtCoin");
+    ASSERT_NE(balance, nullptr) << "the shop shows the balance";
+    EXPECT_EQ(balance->GetComponent<eng::Text>()->text, std::to_string(c.coins));
     SoundManager::TakePlayedNames();
 
     Press(RowButton("ItemShop_Undo3"));
@@ -31,6 +34,7 @@ TEST_P(ItemShopBuyTest, HelpersForCoinsNeedTheWholePrice) {
     EXPECT_FALSE(Played(played, "sfx_popup"));  // the shop is not opened again
     EXPECT_EQ(Config::currCoin, c.bought ? 0 : c.coins);
     EXPECT_EQ(Config::GetCoin(), c.bought ? 0 : c.coins);
+    EXPECT_EQ(balance->GetComponent<eng::Text>()->text, std::to_string(c.bought ? 0 : c.coins));
     EXPECT_EQ(Count(Config::ITEMHELP_TYPE::UNDO), undos + (c.bought ? 3 : 0));
     EXPECT_EQ(ToastTexts(),
               std::vector<std::string>{c.bought ? "Buy Success!" : "Not enough Coin!"});
@@ -55,6 +59,7 @@ TEST_F(ItemShopTest, DailyFreeCoinsOncePerLocalDayAgainAfterMidnight) {
     SoundManager::TakePlayedNames();
     Press(claim);
     EXPECT_EQ(Config::GetCoin(), 150);
+    EXPECT_EQ(Descendant(shop->gameObject(), "txtCoin")->GetComponent<eng::Text>()->text, "150");
     EXPECT_TRUE(Played(SoundManager::TakePlayedNames(), "blockCash"));
     EXPECT_FALSE(claim->Interactable());
     Press(claim);  // switched off: nothing more today

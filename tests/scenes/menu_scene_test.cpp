@@ -2,8 +2,11 @@
 // coin display and its way to the coin shop.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "ads/qvr_tools.h"
 #include "engine/core/time.h"
@@ -13,6 +16,7 @@
 #include "flow/save_trouble_notice.h"
 #include "meta/chest_popup.h"
 #include "meta/coin_group.h"
+#include "meta/item_shop.h"
 #include "meta/menu_coin_group.h"
 #include "meta/notification_popup.h"
 #include "meta/shop_popup2.h"
@@ -162,11 +166,50 @@ TEST_F(MenuScene, CoinLabelFollowsTheBalanceWithAPunch) {
     EXPECT_FLOAT_EQ(label->transform()->localScale().x, 1.0f) << "three punches, then still";
 }
 
-TEST_F(MenuScene, AddCoinButtonOpensTheMenuShop) {
+// The menu's shop shows the balance, which follows each purchase, and says when one cannot be
+// afforded; the notices are drawn over the shop.
+TEST_F(MenuScene, AddCoinButtonOpensTheMenuShopWithTheBalanceAndItsNotices) {
+    eng::Prefs::SetInt("coin", 149);
     MenuManager* menu = BootToMenuShown();
-    ASSERT_FALSE(menu->shopPopup->gameObject()->activeSelf());
+    ShopPopup2* shop = menu->shopPopup.get();
+    ASSERT_FALSE(shop->gameObject()->activeSelf());
     Press(menu->coinGroup->btnAddCoin);
-    EXPECT_TRUE(menu->shopPopup->gameObject()->activeSelf());
+    EXPECT_TRUE(shop->gameObject()->activeSelf());
+    ASSERT_TRUE(StepUntil([&] { return !shop->lockGroup->activeSelf(); }, 2));
+
+    const auto groups = shop->gameObject()->GetComponentsInChildren<CoinGroup>();
+    ASSERT_EQ(groups.size(), 1u);
+    eng::Text* txtBalance = groups[0]->txtCoin.get();
+    ASSERT_NE(txtBalance, nullptr);
+    eng::Ref<TBUIButton> buyUndo3;
+    for (ItemShop* item : shop->gameObject()->GetComponentsInChildren<ItemShop>())
+        if (item->gameObject()->name() == "ItemShop_Undo3") buyUndo3 = item->btnBuy;
+    ASSERT_TRUE(buyUndo3);
+    EXPECT_EQ(txtBalance->text, "149");
+    eng::GameObject* layer = FindInScene("NotificationPopup");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->transform()->parent(), shop->transform()->parent());
+    EXPECT_GT(layer->transform()->GetSiblingIndex(), shop->transform()->GetSiblingIndex());
+    auto toasts = [&] {
+        std::vector<std::string> out;
+        for (ItemNotification* item : layer->GetComponentsInChildren<ItemNotification>())
+            out.push_back(item->txtContent->text);
+        return out;
+    };
+
+    const int undos = Config::GetCount_ItemHelp(Config::ITEMHELP_TYPE::UNDO);
+    Press(buyUndo3);  // 150 coins
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"Not enough Coin!"}));
+    EXPECT_EQ(txtBalance->text, "149");
+    EXPECT_EQ(Config::GetCount_ItemHelp(Config::ITEMHELP_TYPE::UNDO), undos);
+
+    Config::SetCoin(150);
+    EXPECT_EQ(txtBalance->text, "150");
+    Step(1);  // the first notice has gone
+    Press(buyUndo3);
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"Buy Success!"}));
+    EXPECT_EQ(txtBalance->text, "0");
+    EXPECT_EQ(Config::GetCount_ItemHelp(Config::ITEMHELP_TYPE::UNDO), undos + 3);
 }
 
 TEST_F(MenuScene, SelectLevelPlaysThatLevel) {
@@ -179,17 +222,57 @@ TEST_F(MenuScene, SelectLevelPlaysThatLevel) {
     EXPECT_EQ(GamePlayManager::instance->level, 3);
 }
 
-// The chest's progress reads the same on the label and on its drop shadow.
-TEST_F(MenuScene, ChestLabelAndItsShadowShowTheChestStars) {
-    eng::Prefs::SetInt("chest_countStar", 14);
+/// WCAG 2 contrast ratio of two opaque colours.
+double Contrast(eng::Color a, eng::Color b) {
+    auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    auto luminance = [&](eng::Color c) {
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The chest's progress reads the same on the label and on every copy of its outline, and it
+// reads on the bar: over the gold fill (its top and bottom shades, ui/progress_fill_gold) and
+// the bar's empty dark purple (ui/progress_frame) the letters or their outline stand out by at
+// least 4.5:1, and the letters stand out from their outline.
+TEST_F(MenuScene, ChestLabelReadsOverTheFillAndTheEmptyBar) {
+    eng::Prefs::SetInt("chest_countStar", 8);
     MenuManager* menu = BootToMenuShown();
     ASSERT_NE(menu, nullptr);
     auto* chest = menu->btnChest->gameObject()->GetComponent<StarChestButton>();
     ASSERT_TRUE(chest && chest->txtChest);
-    EXPECT_EQ(chest->txtChest->text, "14/15");
-    eng::GameObject* shadow = FindInScene("txtChestShadow");
-    ASSERT_NE(shadow, nullptr);
-    EXPECT_EQ(shadow->GetComponent<eng::Text>()->text, "14/15");
+    EXPECT_EQ(chest->txtChest->text, "8/15");
+    const eng::Color letters = chest->txtChest->color;
+
+    std::vector<eng::Text*> outline;
+    eng::Transform* bar = chest->txtChest->transform()->parent();
+    for (int i = 0; i < bar->childCount(); ++i)
+        if (bar->GetChild(i)->gameObject()->name() == "txtChestOutline")
+            outline.push_back(bar->GetChild(i)->gameObject()->GetComponent<eng::Text>());
+    ASSERT_FALSE(outline.empty());
+
+    const struct {
+        const char* what;
+        eng::Color color;
+    } backgrounds[] = {
+        {"gold fill, top", {255 / 255.f, 240 / 255.f, 120 / 255.f}},
+        {"gold fill, bottom", {255 / 255.f, 180 / 255.f, 30 / 255.f}},
+        {"empty bar", {90 / 255.f, 60 / 255.f, 120 / 255.f}},
+        {"empty bar, upper half", {110 / 255.f, 80 / 255.f, 145 / 255.f}},
+    };
+    for (eng::Text* copy : outline) {
+        EXPECT_EQ(copy->text, "8/15");
+        EXPECT_GE(Contrast(letters, copy->color), 4.5);
+        for (const auto& bg : backgrounds)
+            EXPECT_GE(std::max(Contrast(letters, bg.color), Contrast(copy->color, bg.color)), 4.5)
+                << bg.what;
+        // Over the fill it is the outline that meets the gold.
+        EXPECT_GE(Contrast(copy->color, backgrounds[0].color), 4.5);
+        EXPECT_GE(Contrast(copy->color, backgrounds[1].color), 4.5);
+    }
 }
 
 TEST_F(MenuScene, ChestEntryOpensTheChestPopupAndResetReloadsTheMenu) {

@@ -74,6 +74,11 @@ GameSession::GameSession(const Options& options, const std::string& executablePa
         po.audio = po.window;
         po.deviceServices = po.window;  // an offscreen run stays repeatable and opens nothing
         po.softwareRenderer = options.softwareRenderer;
+        // Wider than 9:16 the board of a large level reaches the top bar; taller than 9:21
+        // (the tallest phones) the popups lose their margins: beyond those the window shows
+        // the game in a box of that shape with bars beside it.
+        po.widestAspect = 9.0f / 16.0f;
+        po.tallestAspect = 9.0f / 21.0f;
         if (options.windowWidth > 0 && options.windowHeight > 0) {
             po.windowWidth = options.windowWidth;
             po.windowHeight = options.windowHeight;

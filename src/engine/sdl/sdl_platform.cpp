@@ -78,6 +78,33 @@ void QueueTouches(int count) {
 
 }  // namespace
 
+GameBox FitGameBox(int width, int height, float tallest, float widest) {
+    GameBox box{0, 0, std::max(0, width), std::max(0, height)};
+    if (box.width == 0 || box.height == 0) return box;
+    const float aspect = float(box.width) / float(box.height);
+    if (widest > 0 && aspect > widest) {
+        box.width = std::clamp(int(std::lround(float(box.height) * widest)), 1, box.width);
+        box.x = (width - box.width) / 2;
+    } else if (tallest > 0 && aspect < tallest) {
+        box.height = std::clamp(int(std::lround(float(box.width) / tallest)), 1, box.height);
+        box.y = (height - box.height) / 2;
+    }
+    return box;
+}
+
+std::optional<Vec2> PointInBox(const GameBox& box, Vec2 window) {
+    const float x = window.x - float(box.x), y = window.y - float(box.y);
+    if (x < 0 || y < 0 || x >= float(box.width) || y >= float(box.height)) return std::nullopt;
+    return Vec2(x, y);
+}
+
+Vec2 ClampToBox(const GameBox& box, Vec2 window) {
+    const float right = float(std::max(0, box.width - 1)),
+                bottom = float(std::max(0, box.height - 1));
+    return Vec2(std::clamp(window.x - float(box.x), 0.0f, right),
+                std::clamp(window.y - float(box.y), 0.0f, bottom));
+}
+
 std::optional<SafeAreaInsets> ParseSafeAreaInsets(std::string_view text) {
     int values[4] = {};
     const char* p = text.data();
@@ -106,7 +133,10 @@ struct SdlPlatform::Impl {
     SystemLanguage language = SystemLanguage::Unknown;
     bool quit = false;
     bool safeAreaSet = false;
-    int width = 0, height = 0;               // drawable pixels
+    int width = 0, height = 0;               // the game's screen: the box, drawable pixels
+    GameBox box;                             // in the window's drawable pixels
+    int outputWidth = 0, outputHeight = 0;   // the window's drawable pixels
+    bool mouseHeld = false;                  // a press that began in the box
     float pointScaleX = 1, pointScaleY = 1;  // drawable pixels per window point
     std::optional<SDL_FingerID> primaryFinger;
     std::set<SDL_FingerID> fingers;
@@ -138,8 +168,9 @@ struct SdlPlatform::Impl {
             DestroyRenderer();
             return;
         }
-        width = w;
-        height = h;
+        width = outputWidth = w;
+        height = outputHeight = h;
+        box = {0, 0, w, h};
         MakeDrawer();
     }
 };
@@ -243,6 +274,10 @@ bool SdlPlatform::windowed() const {
     return impl_->window != nullptr;
 }
 
+GameBox SdlPlatform::gameBox() const {
+    return impl_->box;
+}
+
 bool SdlPlatform::QuitRequested() const {
     return impl_->quit || Application::quitRequested();
 }
@@ -280,16 +315,24 @@ void SdlPlatform::UpdateScreen() {
             SDL_GetWindowSizeInPixels(m.window, &w, &h);
         SDL_GetWindowSize(m.window, &pw, &ph);
         if (w > 0 && h > 0) {
-            m.width = w;
-            m.height = h;
-            Screen::Set(w, h);
+            GameBox box = FitGameBox(w, h, options_.tallestAspect, options_.widestAspect);
+            // A new box leaves old pictures where the bars go: everything is drawn again.
+            if (m.drawer && (box != m.box || w != m.outputWidth || h != m.outputHeight))
+                m.drawer->Invalidate();
+            m.box = box;
+            m.outputWidth = w;
+            m.outputHeight = h;
+            m.width = box.width;
+            m.height = box.height;
+            Screen::Set(box.width, box.height);
             m.pointScaleX = pw > 0 ? float(w) / float(pw) : 1.0f;
             m.pointScaleY = ph > 0 ? float(h) / float(ph) : 1.0f;
         }
     } else {
         // Offscreen the engine's Screen is the truth (the headless runner sets it).
-        m.width = Screen::width();
-        m.height = Screen::height();
+        m.width = m.outputWidth = Screen::width();
+        m.height = m.outputHeight = Screen::height();
+        m.box = {0, 0, m.width, m.height};
         m.pointScaleX = m.pointScaleY = 1;
     }
     if (options_.safeArea) {
@@ -340,36 +383,52 @@ void SdlPlatform::PollEvents() {
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                     break;
                 bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                Vec2 at(float(e.button.x) * m.pointScaleX, float(e.button.y) * m.pointScaleY);
+                // A press on the bars is ignored; a release there ends a press made in the box.
+                std::optional<Vec2> p =
+                    down || !m.mouseHeld ? PointInBox(m.box, at) : ClampToBox(m.box, at);
+                if (!p || down == m.mouseHeld) break;
+                m.mouseHeld = down;
                 QueuePointer(down ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp,
-                             float(e.button.x) * m.pointScaleX, float(e.button.y) * m.pointScaleY);
+                             p->x, p->y);
                 QueueTouches(down ? 1 : 0);
                 break;
             }
-            case SDL_MOUSEMOTION:
+            case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                QueuePointer(InputEvent::Type::PointerMove, float(e.motion.x) * m.pointScaleX,
-                             float(e.motion.y) * m.pointScaleY);
+                Vec2 at(float(e.motion.x) * m.pointScaleX, float(e.motion.y) * m.pointScaleY);
+                // A drag carries on along the box's edge; a hover over the bars is nothing.
+                std::optional<Vec2> p = m.mouseHeld ? ClampToBox(m.box, at) : PointInBox(m.box, at);
+                if (p) QueuePointer(InputEvent::Type::PointerMove, p->x, p->y);
                 break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 // Finger positions are 0..1 of the window; the first finger down is the pointer.
-                float x = e.tfinger.x * float(m.width), y = e.tfinger.y * float(m.height);
+                // A finger put down on the bars is ignored; one that began in the box is
+                // followed to the box's edge.
+                Vec2 at(e.tfinger.x * float(m.outputWidth), e.tfinger.y * float(m.outputHeight));
                 SDL_FingerID id = e.tfinger.fingerId;
                 if (e.type == SDL_FINGERDOWN) {
+                    std::optional<Vec2> p = PointInBox(m.box, at);
+                    if (!p) break;
                     m.fingers.insert(id);
                     if (!m.primaryFinger) {
                         m.primaryFinger = id;
-                        QueuePointer(InputEvent::Type::PointerDown, x, y);
+                        QueuePointer(InputEvent::Type::PointerDown, p->x, p->y);
                     }
                     QueueTouches(int(m.fingers.size()));
                 } else if (e.type == SDL_FINGERMOTION) {
-                    if (m.primaryFinger == id) QueuePointer(InputEvent::Type::PointerMove, x, y);
+                    Vec2 p = ClampToBox(m.box, at);
+                    if (m.primaryFinger == id)
+                        QueuePointer(InputEvent::Type::PointerMove, p.x, p.y);
                 } else {
-                    m.fingers.erase(id);
+                    if (m.fingers.erase(id) == 0) break;
                     if (m.primaryFinger == id) {
                         m.primaryFinger.reset();
-                        QueuePointer(InputEvent::Type::PointerUp, x, y);
+                        Vec2 p = ClampToBox(m.box, at);
+                        QueuePointer(InputEvent::Type::PointerUp, p.x, p.y);
                     }
                     QueueTouches(int(m.fingers.size()));
                 }
@@ -395,6 +454,29 @@ bool SdlPlatform::Draw() {
     Impl& m = *impl_;
     if (!m.window) m.EnsureOffscreen();
     if (!m.renderer || !m.drawer) return false;
+    if (m.window) {
+        // SDL puts the viewport back to the whole window when the window changes size.
+        SDL_RenderSetViewport(m.renderer, nullptr);
+        const GameBox& b = m.box;
+        // The bars, whenever the frame is drawn whole (a GPU back buffer keeps nothing).
+        if ((!m.drawer->valid() || !m.drawer->keepsOutput()) &&
+            (b.width < m.outputWidth || b.height < m.outputHeight)) {
+            SDL_Rect bars[2];
+            if (b.width < m.outputWidth) {
+                bars[0] = {0, 0, b.x, m.outputHeight};
+                bars[1] = {b.x + b.width, 0, m.outputWidth - b.x - b.width, m.outputHeight};
+            } else {
+                bars[0] = {0, 0, m.outputWidth, b.y};
+                bars[1] = {0, b.y + b.height, m.outputWidth, m.outputHeight - b.y - b.height};
+            }
+            SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+            SDL_RenderFillRects(m.renderer, bars, 2);
+        }
+        SDL_Rect view{b.x, b.y, b.width, b.height};
+        SDL_RenderSetViewport(m.renderer, &view);
+        m.drawer->SetOrigin(b.x, b.y);
+    }
     return m.drawer->DrawFrame(m.width, m.height);
 }
 
@@ -444,6 +526,8 @@ bool SdlPlatform::WriteScreenshot(const std::string& pngPath) {
         Debug::LogError("WriteScreenshot: nothing to draw with (no renderer)");
         return false;
     }
+    // The whole window, bars included.
+    SDL_RenderSetViewport(m.renderer, nullptr);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m.renderer, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/math.h"
 #include "engine/platform.h"
 
 namespace eng {
@@ -24,6 +25,25 @@ struct SafeAreaInsets {
 /// "L,T,R,B" (four non-negative integers, pixels) → insets; nothing for anything else.
 std::optional<SafeAreaInsets> ParseSafeAreaInsets(std::string_view text);
 
+/// The part of the window the game draws in, in drawable pixels; the rest shows plain bars.
+struct GameBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const GameBox&) const = default;
+};
+
+/// The largest centred box in a `width` × `height` window whose aspect (width / height) lies
+/// between `tallest` and `widest`: the whole window when its own aspect does, else bars at the
+/// sides (wider than `widest`) or above and below (taller than `tallest`). A limit of 0 (or
+/// less) is no limit on that side.
+GameBox FitGameBox(int width, int height, float tallest, float widest);
+
+/// A window point (drawable pixels, origin top-left) in the box's own pixels; nothing when it
+/// lies outside the box.
+std::optional<Vec2> PointInBox(const GameBox& box, Vec2 window);
+/// A window point in the box's own pixels, moved onto the box's edge when it lies outside (a
+/// press that began in the box and ends beside it).
+Vec2 ClampToBox(const GameBox& box, Vec2 window);
+
 struct SdlPlatformOptions {
     /// Open a window. Without one (or when no window can be opened) frames are drawn offscreen
     /// by a software renderer at the engine's Screen size.
@@ -32,6 +52,10 @@ struct SdlPlatformOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
+    /// The aspects (width / height) the game's screen may take in a window; beyond them it is
+    /// drawn in a centred box of the nearest one with plain bars around it. 0: no limit.
+    float tallestAspect = 0;
+    float widestAspect = 0;
     bool vsync = true;
     /// Use SDL's software renderer in the window too (CI, measurements).
     bool softwareRenderer = false;
@@ -82,6 +106,8 @@ class SdlPlatform : public Platform {
     /// and screenshots fail; input and the frame loop still work.
     bool ok() const;
     bool windowed() const;
+    /// Where the game's screen lies in the window (the whole output offscreen).
+    GameBox gameBox() const;
 
     /// Sets Screen size and safe area, and (with `deviceServices`) the DPI, the system
     /// language, the URL opener and the application platform, and the audio backend when the

@@ -859,8 +859,11 @@ bool SdlRenderer::BlitDirect(const DrawCommand& c, const SDL_Rect& within, SDL_S
         return false;
     SDL_Rect area = Intersect(c.bounds, within);
     if (Empty(area)) return true;
-    area = Intersect(area, {0, 0, target->w, target->h});
+    area = Intersect(area, {0, 0, target->w - origin_.x, target->h - origin_.y});
     if (Empty(area)) return true;
+    // The frame's pixels on the target: it may start inside it (the game's box in a window).
+    Uint8* const pixels = static_cast<Uint8*>(target->pixels) +
+                          size_t(origin_.y) * size_t(target->pitch) + size_t(origin_.x) * 4;
     if (c.clear) {
         SDL_RenderFlush(renderer_);
         // Row by row: SDL_FillRect would obey the clip rectangle SDL's renderer left on the
@@ -868,8 +871,7 @@ bool SdlRenderer::BlitDirect(const DrawCommand& c, const SDL_Rect& within, SDL_S
         const Uint32 fill = 0xFF000000u | Uint32(c.clearColor.r) << 16 |
                             Uint32(c.clearColor.g) << 8 | c.clearColor.b;
         for (int y = area.y; y < area.y + area.h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target->pixels) +
-                                                    size_t(y) * size_t(target->pitch));
+            auto* row = reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(target->pitch));
             std::fill(row + area.x, row + area.x + area.w, fill);
         }
         return true;
@@ -925,9 +927,8 @@ bool SdlRenderer::BlitDirect(const DrawCommand& c, const SDL_Rect& within, SDL_S
         const bool alpha = blend && src->alpha;
         if (blend && k == 0) continue;
         for (int y = d.y; y < d.y + d.h; ++y) {
-            auto* out = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target->pixels) +
-                                                    size_t(y) * size_t(target->pitch)) +
-                        d.x;
+            auto* out =
+                reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(target->pitch)) + d.x;
             const auto* in = reinterpret_cast<const uint32_t*>(
                                  static_cast<const Uint8*>(src->surface->pixels) +
                                  size_t(copy.sy + y - copy.dst.y) * size_t(src->surface->pitch)) +

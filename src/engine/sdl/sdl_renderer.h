@@ -107,6 +107,11 @@ class SdlRenderer {
     /// The output no longer holds the last frame (a new window surface, a GPU back buffer, an
     /// exposed window): the next frame is drawn whole.
     void Invalidate() { valid_ = false; }
+    /// Whether the output holds the last frame drawn (the next one may be drawn in part).
+    bool valid() const { return valid_; }
+    /// Where the frame's top-left pixel lies on the software renderer's target surface (the
+    /// renderer's viewport must start there too).
+    void SetOrigin(int x, int y) { origin_ = {x, y}; }
     /// Whether the output keeps the last frame drawn after a present (software renderer).
     bool keepsOutput() const { return software_; }
     /// The surface the software renderer draws into (the window's or an offscreen one), asked
@@ -230,6 +235,7 @@ class SdlRenderer {
     Picture solid_;  // stands for "no picture" in the keys of blocks of colour
     uint64_t frame_ = 0;
     int width_ = 0, height_ = 0;
+    SDL_Point origin_{0, 0};
     int lastCalls_ = 0;
     std::vector<SDL_FPoint> fanPoints_, fanUv_;
 };

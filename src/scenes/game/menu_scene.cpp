@@ -53,6 +53,8 @@ constexpr float kLevelButtonY = -360;
 constexpr eng::Vec2 kChestSize{230, 200};
 constexpr eng::Vec2 kChestAt{190, 330};
 constexpr eng::Vec2 kChestBar{220, 48};
+/// The outline of the chest's "{0}/{1}": a deep brown, dark against the brightest gold.
+constexpr eng::Color kChestLabelOutline{0.36f, 0.16f, 0.05f, 1};
 /// The lowest edge of the bottom buttons above the safe area's bottom: the skin button's label
 /// (its button above the bottom-right corner, skin_shop_popups.cpp) and the chest's bar.
 constexpr float kBottomButtonsClearance = 180;
@@ -90,9 +92,11 @@ TBUIButton* CreateChestButton(eng::Transform* parent) {
     fill->fillOrigin = eng::Image::OriginLeft;
     fill->SetFillAmount(0);
     chest->imgChest = fill;
+    // White with a dark outline, as the wheel's amounts: it reads on the gold fill and on the
+    // bar's dark empty part alike.
     chest->txtChest =
-        game_ui::CreateShadowedText("txtChest", frame->transform(), game_ui::Stretched(), "0/15",
-                                    34, eng::Color::White(), {0, -3});
+        game_ui::CreateOutlinedText("txtChest", frame->transform(), game_ui::Stretched(), "0/15",
+                                    34, eng::Color::White(), kChestLabelOutline, 2);
     return btn;
 }
 

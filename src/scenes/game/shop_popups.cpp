@@ -26,6 +26,7 @@
 #include "meta/shop_popup2.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "scenes/game/coin_displays.h"
 #include "scenes/game/popup_kit.h"
 #include "scenes/game/popups.h"
 #include "scenes/game/ui_build.h"
@@ -45,9 +46,12 @@ constexpr eng::Vec2 kTopCenter{0.5f, 1};
 /// The shop's panel, a little below the centre so the ribbon clears the top bar.
 constexpr eng::Vec2 kShopPanelSize{1000, 1600};
 constexpr eng::Vec2 kShopPanelOffset{0, -50};
-/// The scrolled list inside the panel: below the ribbon, above the frame's lower edge.
-constexpr eng::Vec2 kListSize{920, 1440};
-constexpr float kListY = -32;
+/// The balance under the ribbon (its centre below the panel's top edge), so a purchase shows.
+constexpr eng::Vec2 kCoinPill{280, 72};
+constexpr float kCoinPillY = -140;
+/// The scrolled list inside the panel: below the balance, above the frame's lower edge.
+constexpr eng::Vec2 kListSize{920, 1352};
+constexpr float kListY = -76;
 /// One entry row and the pieces on it (x from the row's centre).
 constexpr eng::Vec2 kRowSize{870, 200};
 constexpr float kRowIconX = -330;
@@ -274,6 +278,7 @@ ShopPopup2* CreateShopPopup(eng::Transform* parent) {
         game_ui::CreatePopupShell("ShopPopup2", parent, kShopPanelSize, "Shop", kShopPanelOffset);
     eng::Transform* panel = s.panel->transform();
     auto* shop = s.root->AddComponent<ShopPopup2>();
+    CreateCoinGroup(panel, At(kTopCenter, {0, kCoinPillY}, kCoinPill));
 
     // The list: a clipped window with a transparent face (so a drag anywhere scrolls it) and
     // the content, anchored at the top, that the rows stack on.
