@@ -7,8 +7,10 @@
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 
 namespace automation {
 
@@ -62,6 +64,16 @@ std::optional<eng::Vec2> ScreenPoint(const eng::GameObject* go) {
     if (!cam) return std::nullopt;
     eng::Vec3 p = cam->WorldToScreenPoint(go->transform()->position());
     return eng::Vec2{p.x, p.y};
+}
+
+bool TakesPresses(const eng::GameObject* go) {
+    if (!go || !go->activeInHierarchy()) return false;
+    const auto* button = go->GetComponent<eng::Button>();
+    if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return false;
+    const eng::Graphic* graphic =
+        button->targetGraphic ? button->targetGraphic.get() : go->GetComponent<eng::Graphic>();
+    std::optional<eng::Vec2> centre = ScreenPoint(go);
+    return graphic && graphic->raycastTarget && centre && graphic->IsRaycastLocationValid(*centre);
 }
 
 eng::Vec2 ToWindow(eng::Vec2 s) {

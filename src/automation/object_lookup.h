@@ -18,6 +18,10 @@ eng::GameObject* FindObject(std::string_view nameOrPath);
 /// Engine screen point (pixels, origin bottom-left) of the object's centre: its rect for UI
 /// objects, its position through the main camera otherwise; none without a camera.
 std::optional<eng::Vec2> ScreenPoint(const eng::GameObject* go);
+/// Whether the object's button would take a press on its centre now: it is active and
+/// interactable (its own flag and the canvas groups above it), and its graphic covers that
+/// point (one scaled to nothing, as on the first frame of a scale-in, covers none).
+bool TakesPresses(const eng::GameObject* go);
 /// Window coordinates (origin top-left), as scripts and screenshots use them.
 eng::Vec2 ToWindow(eng::Vec2 engineScreen);
 eng::Vec2 FromWindow(eng::Vec2 window);

@@ -220,8 +220,7 @@ json ScriptRunner::Press(const json& c) {
     auto point = ScreenPoint(g);
     if (!point) return Fail("'" + name + "' has no place on the screen");
     json r = Ok();
-    auto* button = g->GetComponent<eng::Button>();
-    r["interactable"] = button ? button->interactable() : false;
+    r["interactable"] = TakesPresses(g);
     // Press in one frame, release in the next, and tell whether the press landed on this object
     // (or went to something above it, such as a lock layer).
     runner_.Press(*point);
@@ -259,7 +258,7 @@ json ScriptRunner::Find(const json& c) {
     r["active"] = g->activeSelf();
     r["activeInHierarchy"] = g->activeInHierarchy();
     if (auto* t = g->GetComponent<eng::Text>()) r["text"] = t->text;
-    if (auto* b = g->GetComponent<eng::Button>()) r["interactable"] = b->interactable();
+    if (g->GetComponent<eng::Button>()) r["interactable"] = TakesPresses(g);
     if (auto* img = g->GetComponent<eng::Image>()) {
         if (img->type == eng::Image::Type::Filled) r["fill"] = img->fillAmount();
         if (img->sprite) r["sprite"] = img->sprite->path;

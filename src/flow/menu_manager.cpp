@@ -44,6 +44,19 @@ void ShowElement(const eng::Ref<T>& c) {
 
 void MenuManager::Awake() {
     instance = this;
+    // Everything the entrance shows starts hidden from the scene's first frame, before any
+    // Start: a button that shows for a frame and then goes until its turn would report
+    // itself pressable while a press on it is lost. btnParty is never shown again.
+    if (lockGroup) lockGroup->SetActive(false);
+    Hide(btnSetting);
+    Hide(btnShop);
+    Hide(coinGroup);
+    Hide(btnPlay);
+    Hide(btnParty);
+    Hide(btnLevel);
+    Hide(btnChest);
+    Hide(btnSkin);
+    Hide(logo);
 }
 
 void MenuManager::Start() {
@@ -74,19 +87,7 @@ void MenuManager::Start() {
     // 2. No space after the colon, unlike the play screen's label.
     if (txtLevel) txtLevel->text = "Level:" + std::to_string(Config::currLevel);
 
-    // 3. Everything starts hidden; btnParty is never shown again.
-    if (lockGroup) lockGroup->SetActive(false);
-    Hide(btnSetting);
-    Hide(btnShop);
-    Hide(coinGroup);
-    Hide(btnPlay);
-    Hide(btnParty);
-    Hide(btnLevel);
-    Hide(btnChest);
-    Hide(btnSkin);
-    Hide(logo);
-
-    // 4. The entrance, in game time.
+    // 3. The entrance, in game time (everything is hidden since Awake).
     eng::Sequence seq = eng::tween::NewSequence();
     seq.InsertCallback(kShowSettingAt, [self] {
         if (!self) return;

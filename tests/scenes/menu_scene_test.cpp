@@ -37,12 +37,12 @@ TEST_F(MenuScene, LabelShowsTheCurrentLevelWithoutASpace) {
 
 TEST_F(MenuScene, EntranceShowsEachElementAtItsTime) {
     BootToLoadScene();
-    // Frame by frame until the menu's start-up has hidden its elements: that frame's update is
-    // the first of the entrance sequence.
-    ASSERT_TRUE(StepUntil([] {
-        return ActiveScene() == "Menu" && MenuManager::instance &&
-               !MenuManager::instance->btnPlay->gameObject()->activeSelf();
-    }));
+    // Frame by frame until the menu is built (its elements hidden from then on); the next frame
+    // runs its start-up, and that frame's update is the first of the entrance sequence.
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "Menu" && MenuManager::instance; }));
+    EXPECT_FALSE(MenuManager::instance->btnPlay->gameObject()->activeSelf())
+        << "hidden before the menu's first frame";
+    runner.Frames(1);
     MenuManager* menu = MenuManager::instance.get();
     const double dt = runner.frameSeconds();
     const double start = eng::Time::timeAsDouble() - dt;  // the entrance's zero

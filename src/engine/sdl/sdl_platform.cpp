@@ -15,6 +15,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
+#include "engine/core/world.h"
 #include "engine/device/application.h"
 #include "engine/device/cursor.h"
 #include "engine/device/device.h"
@@ -481,6 +482,9 @@ bool SdlPlatform::Draw() {
 }
 
 void SdlPlatform::Render() {
+    // Here the frame's objects have started and its canvases are laid out; a scene loaded
+    // after this point is neither until the next frame.
+    loadsAtRender_ = World::Get().sceneLoads();
     if (!presentInRender_) return;
     if (!impl_->window && !options_.offscreenDrawEveryFrame) return;
     DrawAndPresent();
@@ -490,6 +494,13 @@ void SdlPlatform::DrawAndPresent() {
     Impl& m = *impl_;
     // A minimised window shows nothing: skip the work (the loop still paces the steps).
     if (m.window && (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MINIMIZED)) return;
+    // A scene built after the frame's render point has not been laid out or started (its
+    // canvases would show at their reference size, unscaled): the window keeps the last frame
+    // until the next frame has made it ready.
+    if (loadsAtRender_ && *loadsAtRender_ != World::Get().sceneLoads()) {
+        timing_ = {};
+        return;
+    }
     auto t0 = Clock::now();
     bool drawn = Draw();
     auto t1 = Clock::now();

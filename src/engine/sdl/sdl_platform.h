@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -150,6 +151,8 @@ class SdlPlatform : public Platform {
     int presentedFrames_ = 0;
     SdlFrameTiming timing_;
     std::optional<std::chrono::steady_clock::time_point> firstPresent_;
+    /// The world's scene loads counted at the last frame's render point (none before one).
+    std::optional<uint64_t> loadsAtRender_;
 };
 
 }  // namespace eng

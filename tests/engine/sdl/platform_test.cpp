@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/scene.h"
 #include "engine/device/application.h"
 #include "engine/device/device.h"
 #include "engine/sdl/sdl_device.h"
@@ -63,6 +64,36 @@ TEST_F(PlatformTest, WindowSetsTheScreenToItsDrawableSizeAndScreenshotsIt) {
     Picture shot(path);
     EXPECT_EQ(shot.width(), Screen::width());
     EXPECT_EQ(shot.height(), Screen::height());
+}
+
+// The window loop draws after its steps; a step that ends in a scene load leaves a scene that
+// has not been laid out or started (its canvases unscaled): that must never reach the window.
+TEST_F(PlatformTest, ASceneLoadedAfterTheRenderPointIsNotPresentedUntilItHasRunAFrame) {
+    SdlPlatformOptions options;
+    options.audio = false;
+    platform_ = std::make_unique<SdlPlatform>(options);
+    runtime_.SetPlatform(platform_.get());
+    platform_->SetPresentInRender(false);
+    for (const char* name : {"First", "Second"})
+        SceneManager::Register(name, [this] { MakeCanvas(); });
+    SceneManager::LoadSceneNow("First");
+    auto frame = [&] {
+        runtime_.Step(1.0 / 60.0);
+        platform_->DrawAndPresent();
+    };
+    frame();
+    const int shown = platform_->presentedFrames();
+    EXPECT_GE(shown, 1);
+
+    SceneManager::LoadScene("Second");
+    platform_->RedrawWhole();  // a frame that would be presented, were it allowed
+    frame();                   // "Second" is built at the end of this step
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Second");
+    EXPECT_EQ(platform_->presentedFrames(), shown);
+    EXPECT_FALSE(platform_->lastTiming().presented);
+
+    frame();
+    EXPECT_EQ(platform_->presentedFrames(), shown + 1) << "shown once it has run a frame";
 }
 
 TEST_F(PlatformTest, UrlOpenerRefusesWhatIsNotWebOrMail) {
