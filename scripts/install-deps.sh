@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-dev clang-format
   xvfb xauth python3
+  sox libsox-fmt-base
 )
 
 exec bash "$(dirname "$0")/apt-install-missing.sh" install-deps "${PACKAGES[@]}"

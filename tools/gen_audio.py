@@ -10,6 +10,11 @@ output is the same on each run.
 
 Effects and voices: assets/sounds/<name>.wav (22050 Hz, mono, 16 bit).
 Music: assets/music/bg_1.ogg, bg_2.ogg (44100 Hz, mono, Ogg Vorbis), loop-clean.
+
+The mix: every effect and voice line is set to one loudness (BS.1770, measured by
+check_assets.loudness), or lower where its peak would pass PEAK_DBFS; each starts with a short
+fade-in and ends in a fade-out. The music sits MUSIC_UNDER_LU under the effects, so that an
+effect's peak and the music's peak together stay under full scale (both play at volume 1).
 """
 
 import argparse
@@ -20,8 +25,20 @@ import subprocess
 import sys
 import tempfile
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # keep tools/ free of __pycache__
+sys.path.insert(0, HERE)
+
+import check_assets  # noqa: E402
+
 SFX_RATE = 22050
 MUSIC_RATE = 44100
+
+SFX_LUFS = -20.0  # every effect and voice line
+PEAK_DBFS = -3.0  # an effect quieter than SFX_LUFS rather than peaking above this
+MUSIC_UNDER_LU = 8.0  # the music under the effects
+FADE_IN = 0.002  # seconds; a quarter-sine, so the first sample is silence
+FADE_OUT = 0.005
 
 
 def run(cmd):
@@ -58,7 +75,8 @@ def m(name):
 
 class Sfx:
     """Builds one effect from parts: each part is a sox `synth` (plus effects) started at a
-    time offset (seconds); the parts are summed, then `post` effects run and the peak is set."""
+    time offset (seconds); the parts are summed, then `post` effects run and `level` sets the
+    loudness."""
 
     def __init__(self, tmp, rate=SFX_RATE):
         self.tmp = tmp
@@ -78,20 +96,32 @@ class Sfx:
         self.parts.append(path)
         return self
 
-    def write(self, out, post=(), peak=-1.0):
-        os.makedirs(os.path.dirname(out), exist_ok=True)
+    def write(self, out, post=()):
         if len(self.parts) == 1:
             inputs = [self.parts[0]]
         else:
             inputs = ["-m"]
             for p in self.parts:
                 inputs += ["-v", "1", p]
-        # Normalise, then a 5 ms fade-out so nothing ends on a click.
-        sox(*inputs, "-r", self.rate, "-c", 1, "-b", 16, out, *post, "gain", "-n", peak,
-            "reverse", "fade", "t", 0.005, "reverse")
-        for p in self.parts:
+        mixed = os.path.join(self.tmp, "mixed.wav")
+        sox(*inputs, "-r", self.rate, "-c", 1, "-b", 16, mixed, *post, "gain", "-n", -1)
+        level(mixed, out, FADE_IN, FADE_OUT)
+        for p in self.parts + [mixed]:
             os.remove(p)
         self.parts = []
+
+
+def level(src, out, fade_in, fade_out):
+    """Writes `src` to `out` faded in and out, at SFX_LUFS or under PEAK_DBFS."""
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    faded = out + ".faded.wav"
+    sox(src, "-r", SFX_RATE, "-c", 1, "-b", 16, faded, "fade", "q", fade_in,
+        "reverse", "fade", "t", fade_out, "reverse")
+    rate, x = check_assets.wav_samples(faded)
+    gain = min(SFX_LUFS - check_assets.loudness(x, rate),
+               PEAK_DBFS - check_assets.dbfs(max(abs(v) for v in x)))
+    sox(faded, out, "gain", "%.2f" % gain)
+    os.remove(faded)
 
 
 def ping(freq, dur, decay="l"):
@@ -131,32 +161,32 @@ def make_sounds(out, tmp):
     p = lambda name: os.path.join(d, name + ".wav")  # noqa: E731
 
     # Button clicks: short pops. click2 is the one every button plays.
-    S().add(0, *sweep("sine", 1500, 900, 0.04)).write(p("click1"), peak=-3)
+    S().add(0, *sweep("sine", 1500, 900, 0.04)).write(p("click1"))
     S().add(0, *sweep("sine", 1100, 520, 0.06)).add(0, "synth", 0.012, "noise", "highpass", 3000,
                                                     "fade", "l", 0, 0.012, 0.01, gain=-14) \
-        .write(p("click2"), peak=-3)
+        .write(p("click2"))
     S().add(0, *pluck(660, 0.09)).add(0, *sweep("sine", 900, 400, 0.05), gain=-4) \
-        .write(p("click3"), peak=-3)
+        .write(p("click3"))
 
     # A tile is touched: a soft wooden knock.
     S().add(0, *pluck(523.25, 0.12)).add(0, *sweep("triangle", 900, 500, 0.05), gain=-6) \
-        .write(p("block_click"), post=["lowpass", 5000], peak=-3)
+        .write(p("block_click"), post=["lowpass", 5000])
     # A tile lands in the tray: a low thud with a light tap on top.
     S().add(0, *sweep("sine", 260, 120, 0.14)).add(0, *pluck(880, 0.08), gain=-8) \
-        .write(p("blockMoveFinish"), peak=-3)
+        .write(p("blockMoveFinish"))
     # Coins: two bright metallic pings, the second higher ("ka-ching"), with a little sparkle.
     S().add(0, *ping(1975.5, 0.18)).add(0.07, *ping(2637.0, 0.45)) \
         .add(0.07, *ping(3951.1, 0.3), gain=-10) \
         .add(0, "synth", 0.05, "noise", "highpass", 6000, "fade", "l", 0, 0.05, 0.045, gain=-18) \
-        .write(p("blockCash"), peak=-2)
+        .write(p("blockCash"))
     # Level won on the board: a rising sparkly arpeggio.
     s = S()
     for i, n in enumerate(["C5", "E5", "G5", "C6", "E6"]):
         s.add(0.07 * i, *ping(hz(m(n)), 0.5 if i == 4 else 0.3), gain=-2 if i == 4 else -4)
-    s.add(0.28, *ping(hz(m("G6")), 0.6), gain=-10).write(p("blockClear"), peak=-2)
+    s.add(0.28, *ping(hz(m("G6")), 0.6), gain=-10).write(p("blockClear"))
     # Three tiles cleared: a quick upward "pop" and a chime.
     S().add(0, *sweep("sine", 500, 1600, 0.12)).add(0.08, *ping(hz(m("E6")), 0.3), gain=-4) \
-        .add(0.12, *ping(hz(m("B6")), 0.3), gain=-9).write(p("free_block"), peak=-2)
+        .add(0.12, *ping(hz(m("B6")), 0.3), gain=-9).write(p("free_block"))
     # Lose popup: a sad descending "wah wah wah waaah" (filtered saw with vibrato on the last).
     s = S()
     t = 0
@@ -168,24 +198,24 @@ def make_sounds(out, tmp):
                   "lowpass", 1000, "fade", "q", 0.02, dur, 0.4]
         s.add(t, *fx)
         t += dur - 0.02 if i < 3 else dur
-    s.write(p("game_over"), peak=-3)
+    s.write(p("game_over"))
     # Gold: a shower of coin pings.
     s = S()
     rnd = random.Random(7)
     for i in range(9):
         f = rnd.choice([1975.5, 2349.3, 2637.0, 3135.9, 3520.0])
         s.add(0.055 * i, *ping(f, 0.3), gain=-3 - rnd.random() * 4)
-    s.write(p("gold"), peak=-2)
+    s.write(p("gold"))
     # Hooray: a spoken cheer over a crowd-like noise swell.
     cheer = os.path.join(tmp, "cheer.wav")
     run(["espeak-ng", "-v", "en-us+f3", "-s", "150", "-p", "75", "-a", "180", "-w", cheer, "Hooray!"])
     S().add_file(0, cheer, "silence", 1, 0.01, "0.5%", "pitch", 200) \
         .add(0, "synth", 1.0, "pinknoise", "bandpass", 1500, "1.5q", "fade", "q", 0.3, 1.0, 0.5,
-             gain=-16).write(p("horeo"), peak=-2)
+             gain=-16).write(p("horeo"))
     # No more moves: a falling two-tone buzzer.
     S().add(0, "synth", 0.28, "square", 330, "lowpass", 1800, "fade", "q", 0.01, 0.28, 0.05) \
         .add(0.3, "synth", 0.5, "square", "262:220", "lowpass", 1500, "fade", "q", 0.01, 0.5, 0.2) \
-        .write(p("no_more_move"), post=["gain", "-6"], peak=-4)
+        .write(p("no_more_move"), post=["gain", "-6"])
     # Party popper: a sharp pop, a confetti rustle and a few sparkles.
     s = S().add(0, "synth", 0.04, "whitenoise", "lowpass", 3000, "fade", "l", 0, 0.04, 0.035) \
         .add(0, *sweep("sine", 180, 60, 0.08), gain=-2) \
@@ -193,46 +223,46 @@ def make_sounds(out, tmp):
              "fade", "q", 0.02, 0.7, 0.5, gain=-14)
     for i, n in enumerate(["E7", "B6", "G7", "C7"]):
         s.add(0.08 + 0.09 * i, *ping(hz(m(n)), 0.2), gain=-12)
-    s.write(p("phaogiay"), peak=-1)
+    s.write(p("phaogiay"))
     # Popup opens: a bubbly "bloop".
     S().add(0, *sweep("sine", 380, 980, 0.13)).add(0.02, *sweep("triangle", 760, 1960, 0.09), gain=-12) \
-        .write(p("sfx_popup"), peak=-3)
+        .write(p("sfx_popup"))
     # Whoosh: band-passed noise whose band rises and falls, swelling in and out.
-    noise_sweep(S(), 0, 0.38, [500, 1400, 2600, 1800, 900]).write(p("sfx_wind"), peak=-4)
+    noise_sweep(S(), 0, 0.38, [500, 1400, 2600, 1800, 900]).write(p("sfx_wind"))
     # The board arrives: an upward whoosh landing on a soft major chord.
     s = noise_sweep(S(), 0, 0.36, [400, 900, 1800, 3200], gain=-8)
     for n in ["C5", "E5", "G5"]:
         s.add(0.3, *ping(hz(m(n)), 0.6), gain=-6)
-    s.write(p("showBoard"), peak=-3)
+    s.write(p("showBoard"))
     # Win fanfare: da-da-da-daaa on a brassy filtered saw.
     s = S()
     for t0, n, dur in [(0, "C5", 0.14), (0.15, "E5", 0.14), (0.3, "G5", 0.14), (0.45, "C6", 0.9)]:
         s.add(t0, "synth", dur, "sawtooth", hz(m(n)), "synth", dur, "square", "mix", hz(m(n)) * 1.003,
               "tremolo", 6, 15, "lowpass", 2500, "fade", "q", 0.01, dur, min(0.3, dur * 0.5))
         s.add(t0, *ping(hz(m(n)) * 2, dur + 0.1), gain=-12)
-    s.write(p("win"), peak=-2)
+    s.write(p("win"))
     # Screen entrance / exit: short swishes, up and down.
     noise_sweep(S(), 0, 0.24, [700, 1500, 3000]).add(0.05, *sweep("sine", 600, 900, 0.12), gain=-16) \
-        .write(p("showView"), peak=-6)
+        .write(p("showView"))
     noise_sweep(S(), 0, 0.24, [2600, 1300, 600]).add(0.05, *sweep("sine", 800, 500, 0.12), gain=-16) \
-        .write(p("hideView"), peak=-6)
+        .write(p("hideView"))
     # A star pops in: a bright rising "ding".
     S().add(0, *sweep("sine", 900, 1760, 0.06)).add(0.04, *ping(1760, 0.35)) \
-        .add(0.04, *ping(2637, 0.25), gain=-9).write(p("winstarPop"), peak=-2)
+        .add(0.04, *ping(2637, 0.25), gain=-9).write(p("winstarPop"))
     # Notification: a soft two-note ding-dong.
     S().add(0, *ping(hz(m("E6")), 0.35)).add(0.16, *ping(hz(m("C6")), 0.5)) \
-        .write(p("notification"), post=["lowpass", 6000], peak=-4)
+        .write(p("notification"), post=["lowpass", 6000])
     # Reward: a fast magical arpeggio with shimmer.
     s = S()
     for i, n in enumerate(["C6", "E6", "G6", "C7", "E7", "G7"]):
         s.add(0.05 * i, *ping(hz(m(n)), 0.45), gain=-3 - i * 0.6)
     s.add(0, "synth", 0.8, "pinknoise", "highpass", 7000, "tremolo", 17, 90,
           "fade", "q", 0.1, 0.8, 0.5, gain=-20)
-    s.write(p("reward"), peak=-2)
+    s.write(p("reward"))
     # Wheel tick: one tiny click; played again and again while the wheel turns.
     S().add(0, "synth", 0.025, "square", 2400, "fade", "l", 0, 0.025, 0.022) \
         .add(0, *sweep("sine", 1800, 900, 0.02), gain=-6) \
-        .write(p("spin"), post=["highpass", 500], peak=-6)
+        .write(p("spin"), post=["highpass", 500])
 
 
 # --------------------------------------------------------------------------------------------
@@ -253,10 +283,14 @@ def make_voices(out, tmp):
     for name, text, voice, pitch in VOICES:
         raw = os.path.join(tmp, name + "_raw.wav")
         run(["espeak-ng", "-v", voice, "-s", "155", "-p", str(pitch), "-a", "180", "-w", raw, text])
-        # Trim the silence espeak leaves at both ends, brighten a little, add a tiny room.
-        sox(raw, "-r", SFX_RATE, "-c", 1, "-b", 16, os.path.join(d, name + ".wav"),
+        # Trim the silence espeak leaves at both ends, brighten a little, add a tiny room and
+        # let its tail die out (to -60 dB) before the file ends.
+        room = os.path.join(tmp, name + "_room.wav")
+        sox(raw, "-r", SFX_RATE, "-c", 1, "-b", 16, room,
             "silence", 1, 0.01, "0.5%", "reverse", "silence", 1, 0.01, "0.5%", "reverse",
-            "treble", 3, "reverb", 15, 50, 40, "gain", "-n", -1, "pad", 0, 0.05)
+            "treble", 3, "pad", 0, 0.6, "reverb", 15, 50, 40, "gain", "-n", -1,
+            "reverse", "silence", 1, 0.005, "0.1%", "reverse")
+        level(room, os.path.join(d, name + ".wav"), 0.004, 0.06)
 
 
 # --------------------------------------------------------------------------------------------
@@ -428,8 +462,14 @@ def render_track(track, out_path, tmp):
     sox(mixed, rest, "trim", length, "pad", 0, length - tail)
     looped = os.path.join(tmp, track.name + "_loop.wav")
     sox("-m", "-v", 1, body, "-v", 1, rest, looped, "trim", 0, length, "gain", "-n", -1.5)
+    # Under the effects: MUSIC_UNDER_LU quieter, and never so loud that an effect's peak on top
+    # of the music's could pass full scale (with room for the encoder's ripple).
+    rate, x = check_assets.wav_samples(looped)
+    peak = check_assets.dbfs(max(abs(v) for v in x))
+    room = check_assets.dbfs(10 ** (-0.3 / 20) - 10 ** (PEAK_DBFS / 20))
+    gain = min(SFX_LUFS - MUSIC_UNDER_LU - check_assets.loudness(x, rate), room - peak)
     os.makedirs(os.path.dirname(out_path), exist_ok=True)
-    sox(looped, "-C", 3, out_path)
+    sox(looped, "-C", 3, out_path, "gain", "%.2f" % gain)
     return length
 
 
@@ -447,9 +487,8 @@ def make_music(out, tmp):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=os.path.join(here, "..", "assets"))
+    ap.add_argument("--out", default=os.path.join(HERE, "..", "assets"))
     ap.add_argument("--only", choices=["sounds", "voices", "music"])
     args = ap.parse_args()
     for tool in ("sox", "espeak-ng"):
