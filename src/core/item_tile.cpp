@@ -329,8 +329,10 @@ void ItemTile::SetMoveToSlot(int indexSlot) {
     s.InsertCallback(0.1f, [] {
         if (SoundManager* snd = Sound()) snd->PlaySound_Wind();
     });
-    // The tile is already a child of its tray cell: it flies onto the cell.
+    // The tile is already a child of its tray cell: it flies onto the cell, taking the tray's
+    // size on the way (a grown board's tiles are larger than the tray's).
     s.Insert(0, eng::tween::LocalMove(transform(), {0, 0, 0}, 0.3f).SetEase(eng::Ease::OutQuad));
+    s.Insert(0, eng::tween::Scale(transform(), 1.0f, 0.3f).SetEase(eng::Ease::OutQuad));
     s.OnComplete([self] {
         ItemTile* t = self.get();
         if (!t) return;
@@ -368,6 +370,7 @@ void ItemTile::SetItemTile_Undo() {
     s.Insert(0.05f, eng::tween::LocalRotateZ(group, 0, 0.1f).SetEase(eng::Ease::InQuad));
     s.Insert(0,
              eng::tween::LocalMove(transform(), BoardPosition(), 0.2f).SetEase(eng::Ease::OutQuad));
+    s.Insert(0, eng::tween::Scale(transform(), 1.0f, 0.2f).SetEase(eng::Ease::OutQuad));
     s.OnComplete([self] {
         if (ItemTile* t = self.get()) {
             t->itemTileState = State::FLOOR;
@@ -381,6 +384,7 @@ void ItemTile::SetItemTile_Undo_Now() {
     // A tile put back on its cell must not go on flying to the tray cell it left.
     KillMoves();
     transform()->SetLocalPosition(BoardPosition());
+    transform()->SetLocalScale({1, 1, 1});
     itemTileState = State::FLOOR;
     SetItemTile_Undo_Finished();
 }

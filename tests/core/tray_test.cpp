@@ -173,6 +173,26 @@ TEST_F(Tray, AnUndoWithinTheSecondPreventsTheLoss) {
     EXPECT_EQ(TrayCount(), 6);
 }
 
+// Level 905's board is grown (its nine cells leave room across the view); the tray is not.
+TEST_F(Tray, ATileOfAGrownBoardTakesTheTraysSizeInTheTrayAndItsOwnBackOnUndo) {
+    ItemTile* tile = Top(0);
+    const float onBoard = tile->transform()->lossyScale().x;
+    const float tray = Board()->slotParentTranform->lossyScale().x;
+    ASSERT_GT(onBoard, tray * 1.05f) << "the fixture's board no longer grows";
+    TapAndLand(tile);
+    EXPECT_NEAR(tile->transform()->lossyScale().x, tray, 1e-4);
+    Board()->SetUndo();
+    Step(0.3);
+    EXPECT_NEAR(tile->transform()->lossyScale().x, onBoard, 1e-4);
+    EXPECT_NEAR(tile->transform()->localPosition().x, tile->BoardPosition().x, 1e-4);
+
+    // Put back at once (all the undos) in mid-flight: its own size straight away.
+    Tap(tile);
+    Step(0.1);
+    Board()->SetUndoAll();
+    EXPECT_NEAR(tile->transform()->lossyScale().x, onBoard, 1e-4);
+}
+
 TEST_F(Tray, AFullTrayWithATripleStillInFlightIsNoLoss) {
     TopKinds({1, 1, 2, 3, 4, 5, 1});
     for (int i = 0; i < 6; ++i) TapAndLand(Top(i));

@@ -2,7 +2,7 @@
 // rules, the play model's cover lists are those of every pair of checkers tested, level 1
 // leaves room for its guided triple, and every tile lies where a player can see
 // and reach it: inside the camera's view, under the top bar and above the tray, as the real
-// play scene lays them out.
+// play scene lays them out, on a board of a size a finger can play (a small board is grown).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/board_fit.h"
 #include "core/game_level_manager.h"
 #include "core/item_tile.h"
 #include "core/item_tile_cover.h"
@@ -121,9 +122,17 @@ TEST(LevelFiles, NoTwoCellsOfAFloorShareASpot) {
     });
 }
 
-TEST(LevelFiles, CoverListsAreThoseOfEveryPairOfCheckers) {
-    ForEachLevel([](int n, const LevelFile& f) {
-        const solver::Board b = solver::Layout(f, n);
+/// The level as the play screen draws it: a small board grown.
+LevelFile Drawn(const LevelFile& f) {
+    return board_fit::Grown(f, board_fit::GrowthFor(f));
+}
+
+// The play model reads the file at its own size; the game's checkers sit on the grown board.
+// Both must give the same cover lists.
+TEST(LevelFiles, CoverListsAreThoseOfEveryPairOfCheckersOnTheDrawnBoard) {
+    ForEachLevel([](int n, const LevelFile& file) {
+        const solver::Board b = solver::Layout(file, n);
+        const LevelFile f = Drawn(file);
         const size_t cells = b.cells.size();
         std::vector<item_tile_cover::CheckerBox> boxes;
         for (const solver::Cell& c : b.cells) {
@@ -290,7 +299,7 @@ TEST_F(PlayScreen, EveryLevelsTilesLieInsideTheViewUnderTheTopBarAndAboveTheTray
     ASSERT_LT(area.TrayTop(1), -5.0f);
 
     ForEachLevel([&](int, const LevelFile& f) {
-        for (const TileBox& b : TileBoxes(f)) {
+        for (const TileBox& b : TileBoxes(Drawn(f))) {
             const std::string why = Outside(b, area, f.boardScale);
             if (!why.empty()) {
                 ADD_FAILURE() << why;
@@ -300,40 +309,144 @@ TEST_F(PlayScreen, EveryLevelsTilesLieInsideTheViewUnderTheTopBarAndAboveTheTray
     });
 }
 
-// The arithmetic above against the real tree: levels from across the range, played, put each
-// tile where the layout says and keep every one of them in the area.
-class PlayedLevel : public PlayScreen, public ::testing::WithParamInterface<int> {};
-
-TEST_P(PlayedLevel, TilesSitWhereTheLayoutPutsThem) {
-    const int level = GetParam();
-    ASSERT_NE(PlayLevel(level), nullptr);
-    Step(1.5);
-    const ScreenArea area = MeasureArea();
-    GameLevelManager* board = GameLevelManager::instance.get();
-    ASSERT_NE(board, nullptr);
-    const LoadedLevel& loaded = AllLevels()[size_t(level - 1)];
-    ASSERT_TRUE(loaded.file) << loaded.error;
-    const std::vector<TileBox> expected = TileBoxes(*loaded.file);
-
-    const auto tiles = board->GatherBoardTiles();
-    ASSERT_EQ(tiles.size(), expected.size());
-    std::multiset<std::pair<long, long>> want, got;
-    for (const TileBox& b : expected)
-        want.insert({std::lround((b.minX + b.maxX) * 50), std::lround((b.minY + b.maxY) * 50)});
-    std::string firstOutside;
-    for (const auto& t : tiles) {
-        const eng::Vec3 p = t->transform()->position();
-        got.insert({std::lround(p.x * 100), std::lround(p.y * 100)});
-        const float h = ItemTile::TILE_SIZE * t->transform()->lossyScale().x / 2;
-        const std::string why =
-            Outside({p.x - h, p.x + h, p.y - h, p.y + h}, area, loaded.file->boardScale);
-        if (firstOutside.empty() && !why.empty())
-            firstOutside = "tile " + t->gameObject()->name() + ": " + why;
-    }
-    EXPECT_EQ(firstOutside, "");
-    EXPECT_EQ(got, want);
+/// The size a small board grows to: it spans at least half the view's width, or its tiles are at
+/// least 1.5 times those of level 30 (the last hand-made level, whose board fills the width).
+/// `width` is the board's from its leftmost tile edge to its rightmost; "" when the rule holds.
+std::string TooSmall(float width, float tile, float viewWidth) {
+    const LoadedLevel& thirty = AllLevels()[size_t(kHandMade - 1)];
+    if (!thirty.file) return "level 30 does not load";
+    const float reference = ItemTile::TILE_SIZE * Drawn(*thirty.file).boardScale;
+    constexpr float eps = 1e-3f;
+    if (width >= viewWidth / 2 - eps || tile >= 1.5f * reference - eps) return "";
+    std::ostringstream why;
+    why << "the board is " << width << " wide in a view of " << viewWidth << " and its tiles are "
+        << tile << " (level 30's: " << reference << ")";
+    return why.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(AcrossTheRange, PlayedLevel, ::testing::Values(50, 200, 450, 700, 1000));
+TEST_F(PlayScreen, EveryLevelsBoardSpansHalfTheViewOrHasTilesOneAndAHalfTimesLevelThirtys) {
+    ASSERT_NE(PlayLevel(2), nullptr);
+    Step(1.5);
+    const ScreenArea area = MeasureArea();
+    ForEachLevel([&](int, const LevelFile& f) {
+        const LevelFile drawn = Drawn(f);
+        float lo = 1e9f, hi = -1e9f;
+        for (const TileBox& b : TileBoxes(drawn))
+            lo = std::min(lo, b.minX), hi = std::max(hi, b.maxX);
+        EXPECT_EQ(TooSmall(hi - lo, ItemTile::TILE_SIZE * drawn.boardScale, area.right - area.left),
+                  "");
+    });
+}
+
+// A board that fits grows no further than 1.5 times; one that fills the area does not grow; one
+// the area cannot hold at its file's size is left as it is, never shrunk.
+TEST(BoardGrowth, StopsAtOneAndAHalfAtTheAreasEdgeAndNeverShrinks) {
+    auto level = [](std::vector<std::string> rows, float scale, float y) {
+        LevelFile f;
+        f.kinds = {1};
+        f.boardScale = scale;
+        f.boardY = y;
+        LevelFloorLayout fl;
+        fl.originX = -int(rows.front().size()) / 2;
+        fl.rows = std::move(rows);
+        f.floors.push_back(fl);
+        return f;
+    };
+    const std::string nine(9, '#'), eleven(11, '#');
+    const std::vector<std::string> tall(12, "###");  // 14.4 units high
+    struct Case {
+        const char* what;
+        LevelFile file;
+        float factor;
+    } cases[] = {
+        {"three cells", level({"###"}, 1, 0), 1.5f},
+        {"nine cells, 10.8 units: 12.24 at most", level({nine}, 1, 0), 1.1f},
+        {"nine cells at scale 0.8", level({nine}, 0.8f, 0), 1.4f},
+        {"eleven cells, wider than the view", level({eleven}, 1, 0), 1.0f},
+        {"twelve rows, taller than the area", level(tall, 1, 0), 1.0f},
+        {"three cells at scale 0.01", level({"###"}, 0.01f, 0), 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(board_fit::GrowthFor(c.file).factor, c.factor, 1e-5f);
+    }
+
+    // Grown about its middle, then moved into the area: under the top bar, and its bottom edge
+    // no lower than the file's (here the growth about the middle would take it lower).
+    for (const float y : {5.0f, -3.0f}) {
+        SCOPED_TRACE("a two-row board at y " + std::to_string(y));
+        const LevelFile file = level({"###", "###"}, 1, y);
+        const board_fit::Growth g = board_fit::GrowthFor(file);
+        ASSERT_GT(g.factor, 1.0f);
+        float top = -1e9f, bottom = 1e9f;
+        for (const TileBox& b : TileBoxes(board_fit::Grown(file, g)))
+            top = std::max(top, b.maxY), bottom = std::min(bottom, b.minY);
+        EXPECT_LE(top, board_fit::kTop + 1e-4f);
+        EXPECT_NEAR(bottom, y - 0.6f, 1e-4f);
+    }
+}
+
+// The arithmetic above against the real tree: every level, played, puts each tile where the
+// layout says (level 1 with its guided triple), keeps every one of them in the area, and is of a
+// size a finger can play, measured on the tiles themselves.
+TEST_F(PlayScreen, EveryPlayedLevelsTilesSitWhereTheLayoutPutsThemAtAPlayableSize) {
+    ASSERT_NE(PlayLevel(1), nullptr);
+    for (int level = 1; level <= kLevels; ++level) {
+        SCOPED_TRACE("Level" + std::to_string(level));
+        if (level > 1) {
+            eng::Prefs::SetInt("CURR_LEVEL", level);
+            ASSERT_NE(ReloadPlay(), nullptr);
+        }
+        // Every tile has landed (some levels open with a notice first; the board is built
+        // under it all the same).
+        Step(2.5);
+        const ScreenArea area = MeasureArea();
+        GameLevelManager* board = GameLevelManager::instance.get();
+        ASSERT_NE(board, nullptr);
+        const LoadedLevel& loaded = AllLevels()[size_t(level - 1)];
+        ASSERT_TRUE(loaded.file) << loaded.error;
+        const LevelFile drawn = Drawn(*loaded.file);
+        std::vector<TileBox> expected = TileBoxes(drawn);
+        if (level == 1) {
+            // The guided triple on floor 1's free cells (0, 0), (-1, 0), (-2, 0).
+            LevelFile guide = drawn;
+            guide.floors = {drawn.floors[1]};
+            guide.floors[0].originX = -2, guide.floors[0].originY = 0;
+            guide.floors[0].rows = {"###"};
+            for (const TileBox& b : TileBoxes(guide)) expected.push_back(b);
+        }
+
+        const auto tiles = board->GatherBoardTiles();
+        ASSERT_EQ(tiles.size(), expected.size());
+        // Each expected centre matched by one tile within rounding.
+        std::vector<bool> taken(tiles.size(), false);
+        int unmatched = 0;
+        for (const TileBox& b : expected) {
+            const float x = (b.minX + b.maxX) / 2, y = (b.minY + b.maxY) / 2;
+            bool found = false;
+            for (size_t i = 0; i < tiles.size() && !found; ++i) {
+                const eng::Vec3 p = tiles[i]->transform()->position();
+                if (!taken[i] && std::abs(p.x - x) < 1e-3f && std::abs(p.y - y) < 1e-3f)
+                    taken[i] = found = true;
+            }
+            unmatched += !found;
+        }
+        std::string firstOutside;
+        float lo = 1e9f, hi = -1e9f, tile = 0;
+        for (const auto& t : tiles) {
+            const eng::Vec3 p = t->transform()->position();
+            const float h = ItemTile::TILE_SIZE * t->transform()->lossyScale().x / 2;
+            const std::string why =
+                Outside({p.x - h, p.x + h, p.y - h, p.y + h}, area, loaded.file->boardScale);
+            if (firstOutside.empty() && !why.empty())
+                firstOutside = "tile " + t->gameObject()->name() + ": " + why;
+            lo = std::min(lo, p.x - h), hi = std::max(hi, p.x + h), tile = std::max(tile, 2 * h);
+        }
+        EXPECT_EQ(firstOutside, "");
+        EXPECT_EQ(unmatched, 0) << "tiles not where the layout puts them";
+        EXPECT_EQ(TooSmall(hi - lo, tile, area.right - area.left), "");
+        if (HasFailure()) return;  // the first level that fails is enough
+    }
+}
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/board_fit.h"
 #include "core/game_level_manager.h"
 #include "core/item_tile.h"
 #include "core/item_tile_check_collision.h"
@@ -100,6 +101,8 @@ eng::GameObject* BuildLevelTree(const LevelFile& level, eng::Transform* parent) 
     board->itemTilePrefab = ItemTileTemplate();
     board->itemTileSlotPrefab = ItemTileSlotTemplate();
 
+    // A small board is drawn larger; the tray, under the root, keeps the file's scale.
+    const board_fit::Growth growth = board_fit::GrowthFor(level);
     eng::GameObject* maps = eng::GameObject::Create("tileMapGroup", root->transform());
     board->tileMapGroup = maps;
     for (size_t f = 0; f < level.floors.size(); ++f) {
@@ -115,7 +118,9 @@ eng::GameObject* BuildLevelTree(const LevelFile& level, eng::Transform* parent) 
 
         eng::GameObject* floor =
             eng::GameObject::Create("Floor" + std::to_string(f), root->transform());
-        floor->transform()->SetLocalPosition({layout.offsetX, layout.offsetY, 0});
+        floor->transform()->SetLocalPosition({growth.factor * layout.offsetX + growth.x,
+                                              growth.factor * layout.offsetY + growth.y, 0});
+        floor->transform()->SetLocalScale({growth.factor, growth.factor, 1});
         board->listFloors.emplace_back(floor->transform());
     }
 
