@@ -3,8 +3,9 @@
 
 Runs the windowed game (under Xvfb when there is no display) at 1080x1920 with the automation
 protocol on standard input, plays a fresh install through the menu, the level list, the coin
-shop, a won level, the pause popup and a lost level, and writes one PNG for each. Standard
-library only; the game must be built first (make build-release or make build).
+shop, a won level, the pause popup, the quit confirmation and a lost level, and writes one PNG
+for each. Standard library only; the game must be built first (make build-release or make
+build).
 
     python3 tools/screenshots.py [--game build/release/fruitstack] [--out docs/screenshots]
 """
@@ -183,6 +184,12 @@ def main():
         shot("pause.png")
         game.press("PausePopup2/btnClose")
         game.do("until", gameState="PLAYING")
+
+        # The back key asks before the program ends; the level waits behind the question.
+        game.do("key", key="Escape")
+        game.do("wait", seconds=1.0)
+        shot("quit-confirm.png")
+        game.press("QuitConfirm/btnStay")
 
         play(game, pick_to_fill, lambda b: len(b.get("tray", [])) >= 7, 7)
         game.do("until", gameState="LOSE", timeout=3)

@@ -36,7 +36,7 @@ def still(name, seconds=15):
 do("until", active="btnSkin"); do("wait", seconds=1)
 do("press", button="btnSkin")
 still("the skins page (nothing on it moves; the menu's title bobs under it)")
-do("key", key="Escape"); do("wait", seconds=1)
+do("press", button="Shop2/btnClose"); do("wait", seconds=1)  # Escape asks to quit
 do("until", active="btnPlay"); do("wait", seconds=1)
 do("press", button="btnPlay")
 do("until", scene="Play")

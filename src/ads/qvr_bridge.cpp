@@ -10,6 +10,7 @@
 #include "ads/callback_info.h"
 #include "ads/qvr_banner_area.h"
 #include "ads/qvr_global.h"
+#include "ads/sdk_standin.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
@@ -76,6 +77,7 @@ bool IsRewardFamily(const std::string& type) {
 void QVRBridge::ResetStatics() {
     isLoad = false;
     QVRBannerArea::ResetStatics();
+    SetQuitPrompt({});
 }
 
 void QVRBridge::Awake() {
@@ -224,6 +226,9 @@ void QVRBridge::ShowFullVideo(int32_t param) {
 
 void QVRBridge::OnQuitGame() {
     CallSdk("onQuitGame", {});
+    // Off a phone the native side is the desktop's stand-in, present or not: it asks through
+    // the game whether to quit (where the program can end itself).
+    AnswerQuitGame();
 }
 
 void QVRBridge::MoreGame() {

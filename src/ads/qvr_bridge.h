@@ -19,8 +19,8 @@ class QVRBridge : public eng::Component {
     };
 
     static inline bool isLoad = false;  // process-wide: one bridge per run
-    /// Forgets the process-wide state (a new runtime): clears `isLoad` and the banner area
-    /// (QVRBannerArea) the bridge reports to.
+    /// Forgets the process-wide state (a new runtime): clears `isLoad`, the banner area
+    /// (QVRBannerArea) the bridge reports to and the desktop's quit prompt (SetQuitPrompt).
     static void ResetStatics();
     bool isRequestReward = false;
     int32_t errorLoadBannerCount = 0;
@@ -75,6 +75,7 @@ class QVRBridge : public eng::Component {
     void InitFullVideo(const eng::JavaString& adId, const eng::JavaString& openId, int32_t param,
                        int32_t limit);
     void ShowFullVideo(int32_t param);
+    /// "onQuitGame" on the activity, then the desktop stand-in's answer (AnswerQuitGame).
     void OnQuitGame();
     void MoreGame();
     param getWaterFallSetting(int32_t type);

@@ -83,6 +83,25 @@ void InstallSdkStandIn(SdkMode mode, double failShare, uint64_t seed) {
     }
 }
 
+namespace {
+std::function<void()>& QuitPrompt() {
+    static std::function<void()> prompt;
+    return prompt;
+}
+}  // namespace
+
+void SetQuitPrompt(std::function<void()> prompt) {
+    QuitPrompt() = std::move(prompt);
+}
+
+bool AnswerQuitGame() {
+    // A copy: the prompt may set another prompt while it runs.
+    std::function<void()> prompt = QuitPrompt();
+    if (!prompt) return false;
+    prompt();
+    return true;
+}
+
 bool SdkStandInRecords() {
     return dynamic_cast<eng::RecordingActivity*>(eng::Device::activity().get()) != nullptr;
 }
@@ -146,8 +165,8 @@ void SdkSimActivity::Call(const std::string& method, const std::vector<eng::Acti
     } else if (method == "closeNativePatch") {
         if (QVRTestAds* ads = QVRTestAds::Get()) ads->HidePatch();
     }
-    // Every other call (the other preparations, icons, full videos, "jump", "onQuitGame") is
-    // only recorded.
+    // Every other call (the other preparations, icons, full videos, "jump") is only recorded;
+    // the bridge hands "onQuitGame" to AnswerQuitGame whichever stand-in is installed.
 }
 
 eng::JavaString SdkSimActivity::CallString(const std::string& method,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -25,6 +26,15 @@ const char* SdkModeName(SdkMode mode);
 /// from its own random source seeded with `seed`. Call it after the runtime has been made: a
 /// new runtime clears the activity.
 void InstallSdkStandIn(SdkMode mode, double failShare = 0, uint64_t seed = 0);
+
+/// The native side's answer to the bridge's "onQuitGame" where that side is this program's own
+/// (the desktop window and headless runs, whichever stand-in is installed, none included): a
+/// phone asks whether to quit, and so does `prompt`, which the session sets to the game's own
+/// question. Empty (the default; the browser, where a page cannot close itself): the call
+/// changes nothing. QVRBridge::ResetStatics clears it.
+void SetQuitPrompt(std::function<void()> prompt);
+/// Answers an "onQuitGame" call: runs the prompt; false when there is none.
+bool AnswerQuitGame();
 
 /// Whether the current activity records its calls (record and sim).
 bool SdkStandInRecords();

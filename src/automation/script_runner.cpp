@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/device/application.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/assets.h"
@@ -57,7 +58,8 @@ ScriptRunner::ScriptRunner(eng::HeadlessRunner& runner, Hooks hooks)
 
 void ScriptRunner::Run(std::istream& script, std::ostream& out) {
     std::string line;
-    while (!quit_ && std::getline(script, line)) {
+    // The game may end the run itself (its quit confirmation): no command runs after that.
+    while (!quit_ && !eng::Application::quitRequested() && std::getline(script, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         // A reply may quote the line, and a line need not be UTF-8: such bytes are written
         // replaced rather than ending the program.

@@ -16,7 +16,7 @@ class ScriptRunner {
     ScriptRunner(eng::HeadlessRunner& runner, Hooks hooks);
 
     /// Runs every line of `script`, writing one reply line per command to `out`. Returns when
-    /// the script ends or a `quit` command comes.
+    /// the script ends, a `quit` command comes or the game has asked to end (Application::Quit).
     void Run(std::istream& script, std::ostream& out);
     /// Runs one command object; the reply carries "ok" and, on failure, "error".
     nlohmann::json Execute(const nlohmann::json& command);

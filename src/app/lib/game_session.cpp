@@ -20,6 +20,7 @@
 #include "flow/pre_load_scene_manager.h"
 #include "scenes/game/game_scenes.h"
 #include "scenes/game/game_statics.h"
+#include "scenes/game/popups.h"
 
 namespace app {
 
@@ -57,6 +58,12 @@ void SetUpGame(const Options& options, uint64_t seed) {
     QVRAdManager::QVRVelkAdManager::channelOverride =
         options.channel.empty() ? std::nullopt : QVRType::ParseChannel(options.channel);
     InstallSdkStandIn(ParseSdkMode(options.sdk).value_or(SdkMode::None), options.sdkFail, seed);
+#ifndef __EMSCRIPTEN__
+    // The back key asks before the program ends, as a phone's native side does; its "Quit"
+    // ends the run as closing the window does. A page cannot close itself: in the browser the
+    // back key stays what it was.
+    SetQuitPrompt(game_scenes::ToggleQuitConfirm);
+#endif
 }
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "meta/notification_popup.h"
 #include "meta/pause_popup2.h"
 #include "meta/piggy_bank_popup.h"
+#include "meta/quit_confirm.h"
 #include "meta/reward_popup.h"
 #include "meta/shop_popup2.h"
 #include "meta/spin_popup.h"
@@ -49,6 +50,7 @@ void ResetGameStatics() {
     ChestPopup::ResetForTests();
     RewardPopup::ResetForTests();
     SpinPopup::ResetForTests();
+    QuitConfirm::ResetForTests();
     PreLoadScenManager::keepDebugLog = false;
     game_scenes::playTest = false;
     QVRAdManager::QVRVelkAdManager::ResetStatics();

@@ -29,6 +29,7 @@ class RewardPopup;
 class PiggyBank_CoinGroup;
 class Shop2;
 class TBUIButton;
+class QuitConfirm;
 enum class SkinType;
 
 namespace game_scenes {
@@ -72,5 +73,12 @@ void CreateSkinnedBackground(eng::GameObject* background, SkinType type);
 // chest_popups.cpp: the star chest and the reward popup.
 ChestPopup* CreateChestPopup(eng::Transform* parent);
 RewardPopup* CreateRewardPopup(eng::Transform* parent);
+// quit_confirm_popup.cpp: the question the back key asks before the program ends.
+/// The order of the canvas it is built in: above every other canvas, the ad layer's too.
+inline constexpr int kQuitConfirmOrder = 32000;
+QuitConfirm* CreateQuitConfirm(eng::Transform* parent);
+/// The back key's answer where the program can end itself: the current scene's confirmation
+/// (built in its own canvas the first time) opens, or closes when it is up.
+void ToggleQuitConfirm();
 
 }  // namespace game_scenes

@@ -4,7 +4,10 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/bridge/bridge_fixture.h"
+#include "ads/sdk_standin.h"
 #include "engine/core/time.h"
 
 namespace {
@@ -223,6 +226,33 @@ TEST_F(BridgeCalls, OnlyShowRewardVideoMarksARewardRequested) {
     EXPECT_FALSE(b->isRequestReward);
     b->ShowRewardVideo(5);
     EXPECT_TRUE(b->isRequestReward);
+}
+
+TEST_F(BridgeCalls, OnQuitGameAsksTheDesktopsPromptWhicheverStandInIsInstalled) {
+    // The desktop's native side is its stand-in, none included: each back key asks once, and a
+    // recording stand-in still sees the SDK's call.
+    for (SdkMode mode : {SdkMode::None, SdkMode::Record, SdkMode::Sim}) {
+        SCOPED_TRACE(SdkModeName(mode));
+        InstallSdkStandIn(mode);
+        int asked = 0;
+        SetQuitPrompt([&asked] { ++asked; });
+        QVRBridge* b = MakeBridge();
+        b->OnQuitGame();
+        b->OnQuitGame();
+        EXPECT_EQ(asked, 2);
+        std::vector<std::string> methods;
+        for (const auto& c : TakeSdkCalls()) methods.push_back(c["method"]);
+        EXPECT_EQ(methods, mode == SdkMode::None ? std::vector<std::string>{}
+                                                 : std::vector<std::string>(2, "onQuitGame"));
+        // A new runtime forgets the prompt: without one (the browser) the call asks nothing.
+        QVRBridge::ResetStatics();
+        b->OnQuitGame();
+        EXPECT_EQ(asked, 2);
+        EXPECT_FALSE(AnswerQuitGame());
+        eng::Destroy(b->gameObject());
+        runner.Frames(1);
+    }
+    eng::Device::SetActivity(nullptr);
 }
 
 // ---- incoming messages ----
