@@ -22,6 +22,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 
 namespace automation {
@@ -47,6 +48,27 @@ bool GetString(const json& c, const char* key, std::string& out) {
     if (it == c.end() || !it->is_string()) return false;
     out = it->get<std::string>();
     return true;
+}
+
+// A turn of the mouse wheel at a window point, `dy` notches with SDL's sign (negative: towards
+// the user, the content moves up), and one frame; says which scroll view was under the point.
+json Wheel(eng::HeadlessRunner& runner, const json& c) {
+    double x = 0, y = 0, dy = 0;
+    if (!GetNumber(c, "x", x) || !GetNumber(c, "y", y)) return Fail("wheel needs \"x\" and \"y\"");
+    if (!GetNumber(c, "dy", dy) || std::fabs(dy) > 100)
+        return Fail(
+            "wheel needs \"dy\", notches from -100 to 100 (negative: the content moves up)");
+    const eng::Vec2 point = FromWindow({float(x), float(y)});
+    const eng::ScrollRect* target = eng::ScrollRect::WheelTarget(point);
+    runner.Wheel(point, {0, float(dy)});
+    runner.Frames(1);
+    json r = Ok();
+    const eng::Vec2 w = ToWindow(point);
+    r["x"] = w.x;
+    r["y"] = w.y;
+    r["scrollView"] = target ? json(target->name()) : json(nullptr);
+    r["frames"] = 1;
+    return r;
 }
 }  // namespace
 
@@ -87,6 +109,7 @@ json ScriptRunner::Execute(const json& c) {
     if (name == "load") return Load(c);
     if (name == "tap") return Tap(c);
     if (name == "press") return Press(c);
+    if (name == "wheel") return Wheel(runner_, c);
     if (name == "key") return Key(c);
     if (name == "find") return Find(c);
     if (name == "state") return State();

@@ -48,6 +48,12 @@ void HeadlessRunner::Tap(Vec2 s) {
     Frames(1);
 }
 
+void HeadlessRunner::Wheel(Vec2 s, Vec2 notches) {
+    InputEvent e{InputEvent::Type::Wheel, ToWindow(s)};
+    e.wheel = notches;
+    Input::Queue(e);
+}
+
 void HeadlessRunner::PressKey(eng::Key key) {
     InputEvent e{InputEvent::Type::KeyDown, {}};
     e.key = key;

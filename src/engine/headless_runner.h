@@ -1,5 +1,5 @@
 // The headless runner: a runtime on the headless platform that tests and bots drive frame by
-// frame, with pointer input at screen points.
+// frame, with pointer input and wheel turns at screen points.
 #pragma once
 
 #include <string>
@@ -32,6 +32,10 @@ class HeadlessRunner {
     /// Press in one frame and release in the next (two frames run).
     void Tap(Vec2 screen);
     void PressKey(eng::Key key);
+    /// A turn of the mouse wheel at a screen point (engine coordinates), taking effect on the
+    /// next frame: `notches` as SDL reports them, y > 0 away from the user (the content under
+    /// the point moves down), y < 0 towards the user (it moves up); x > 0 to the right.
+    void Wheel(Vec2 screen, Vec2 notches);
 
   private:
     Runtime runtime_;

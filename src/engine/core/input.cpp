@@ -1,6 +1,7 @@
 // Raw input events queued by a platform, turned into one pointer frame per frame.
 #include "engine/core/input.h"
 
+#include <cmath>
 #include <deque>
 #include <set>
 
@@ -43,6 +44,9 @@ bool Input::GetMouseButtonUp(int button) {
 bool Input::GetKeyDown(Key key) {
     return S().keysDown.count(key) != 0;
 }
+Vec2 Input::mouseScrollDelta() {
+    return S().pointer.wheel;
+}
 const PointerFrame& Input::pointer() {
     return S().pointer;
 }
@@ -56,6 +60,7 @@ void Input::Poll() {
     PointerFrame& p = s.pointer;
     p.previous = p.position;
     p.down = p.up = p.moved = false;
+    p.wheel = {};
     s.keysDown.clear();
     while (!s.queue.empty()) {
         const InputEvent& e = s.queue.front();
@@ -81,6 +86,13 @@ void Input::Poll() {
                 break;
             case InputEvent::Type::KeyDown:
                 s.keysDown.insert(e.key);
+                break;
+            case InputEvent::Type::Wheel:
+                // A platform may report a turn with no finite size; it is no turn.
+                if (std::isfinite(e.wheel.x) && std::isfinite(e.wheel.y)) {
+                    p.wheel += e.wheel;
+                    p.wheelPosition = Flip(e.screen);
+                }
                 break;
         }
         s.queue.pop_front();

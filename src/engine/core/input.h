@@ -1,6 +1,6 @@
 // Input as the frame sees it: the first touch (or the mouse) as a pointer, the number of
-// touches and the keys pressed this frame. Platforms queue raw events; the runtime turns them
-// into one `PointerFrame` per frame.
+// touches, the mouse wheel's turn and the keys pressed this frame. Platforms queue raw events; the
+// runtime turns them into one `PointerFrame` per frame.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +15,14 @@ enum class Key { Escape, Backspace, F11, Space, Return };
 /// A raw event from a platform, in screen pixels with the origin top-left and y pointing down,
 /// as windows report it; the runtime flips it with the screen height.
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, TouchCount, KeyDown };
+    enum class Type { PointerDown, PointerMove, PointerUp, TouchCount, KeyDown, Wheel };
     Type type;
-    Vec2 screen;  // pixels, origin top-left
+    Vec2 screen;  // pixels, origin top-left; for Wheel, where the mouse is
     int touches = 0;
     Key key = Key::Escape;
+    /// Wheel: notches turned, with SDL's signs: y > 0 away from the user (the content scrolls
+    /// down, showing what is above), x > 0 to the right. A notch is 1; a trackpad gives parts.
+    Vec2 wheel = {};
 };
 
 /// What happened to the primary pointer this frame, in engine screen coordinates
@@ -31,6 +34,10 @@ struct PointerFrame {
     bool up = false;    // released this frame
     bool held = false;  // pressed now (after this frame's events)
     bool moved = false;
+    /// Wheel notches turned this frame (summed; signs as in `InputEvent::wheel`) and where the
+    /// last of those turns happened, engine screen coordinates. A turn does not move the pointer.
+    Vec2 wheel = {};
+    Vec2 wheelPosition = {};
 };
 
 class Input {
@@ -42,6 +49,8 @@ class Input {
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static bool GetKeyDown(Key key);
+    /// Wheel notches turned this frame (`PointerFrame::wheel`).
+    static Vec2 mouseScrollDelta();
     static const PointerFrame& pointer();
 
     /// Queues a raw event; it takes effect at the next frame's poll.

@@ -403,6 +403,26 @@ void SdlPlatform::PollEvents() {
                 if (p) QueuePointer(InputEvent::Type::PointerMove, p->x, p->y);
                 break;
             }
+            case SDL_MOUSEWHEEL: {
+                // Where the mouse is, mapped as its motion is; a turn over the bars is nothing.
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+                Vec2 at(float(e.wheel.mouseX) * m.pointScaleX,
+                        float(e.wheel.mouseY) * m.pointScaleY);
+#else
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                Vec2 at(float(mx) * m.pointScaleX, float(my) * m.pointScaleY);
+#endif
+                std::optional<Vec2> p = PointInBox(m.box, at);
+                if (!p) break;
+                InputEvent w{InputEvent::Type::Wheel, *p};
+                // Notches as SDL gives them (y > 0 away from the user), with the system's
+                // scrolling direction (a "natural" setting) left as the user chose it.
+                w.wheel = {e.wheel.preciseX, e.wheel.preciseY};
+                Input::Queue(w);
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {

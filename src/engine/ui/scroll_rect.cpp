@@ -1,4 +1,4 @@
-// ScrollRect: bounds, normalised positions, dragging, inertia and the elastic edge.
+// ScrollRect: bounds, normalised positions, dragging, the wheel, inertia and the elastic edge.
 //
 // All positions are worked out in the content's parent space, where the content's anchored
 // position lives, so a drag delta or an edge offset is added to it directly.
@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/ui/event_system.h"
 
 namespace eng {
 namespace {
@@ -26,6 +29,9 @@ float Min(const Rect& r, int axis) {
 }
 float Size(const Rect& r, int axis) {
     return axis == 0 ? r.width : r.height;
+}
+float Max(const Rect& r, int axis) {
+    return Min(r, axis) + Size(r, axis);
 }
 
 // Bounds of a rect transform's rect mapped into `space` (world when null).
@@ -187,22 +193,95 @@ void ScrollRect::SetContentAnchoredPosition(Vec2 pos) {
     onValueChanged.Invoke(normalizedPosition());
 }
 
+float ScrollRect::WheelStep(int axis) const {
+    if (scrollSensitivity > 0 && std::isfinite(scrollSensitivity)) return scrollSensitivity;
+    RectTransform* c = content.get();
+    if (!c) return 0;
+    // Leading edges in reading order (top down, left to right) and the sizes of the rows.
+    std::vector<float> edges;
+    float size = 0;
+    for (int i = 0; i < c->childCount(); ++i) {
+        GameObject* go = c->GetChild(i)->gameObject();
+        RectTransform* rt = go->rectTransform();
+        if (!rt || !go->activeSelf()) continue;
+        Rect b = BoundsIn(rt, ContentParent());
+        edges.push_back(axis == 0 ? b.x : -b.yMax());
+        size = std::max(size, Size(b, axis));
+    }
+    std::sort(edges.begin(), edges.end());
+    std::vector<float> gaps;
+    for (size_t i = 1; i < edges.size(); ++i)
+        if (edges[i] - edges[i - 1] > 0.5f) gaps.push_back(edges[i] - edges[i - 1]);
+    if (!gaps.empty()) {
+        // The median: a header or a last row of another height does not set the step.
+        std::nth_element(gaps.begin(), gaps.begin() + (gaps.size() - 1) / 2, gaps.end());
+        return gaps[(gaps.size() - 1) / 2];
+    }
+    if (size > 0) return size;
+    return Size(ViewBounds(), axis) / 10;
+}
+
+void ScrollRect::Scroll(Vec2 notches) {
+    RectTransform* c = content.get();
+    if (dragging_ || !c || !std::isfinite(notches.x) || !std::isfinite(notches.y)) return;
+    // A view that scrolls only across takes the usual wheel: towards the user shows the right.
+    if (horizontal && !vertical && notches.x == 0) notches.x = -notches.y;
+    // Away from the user (y > 0) shows what is above, so the content moves down; to the right
+    // (x > 0) shows what is right, so the content moves left.
+    const Vec2 move{horizontal ? -notches.x * WheelStep(0) : 0,
+                    vertical ? -notches.y * WheelStep(1) : 0};
+    const Rect view = ViewBounds();
+    const Rect bounds = ContentBounds();
+    for (int axis = 0; axis < 2; ++axis) {
+        float d = Get(move, axis);
+        if (d == 0) continue;
+        float& left = At(wheelLeft_, axis);
+        // A turn takes over from a flick, and one against the glide starts from here.
+        At(velocity_, axis) = 0;
+        if (left * d < 0) left = 0;
+        left += d;
+        // No further than the edge: the last notch lands on it.
+        if (movementType != MovementType::Unrestricted)
+            left = std::clamp(left, std::min(0.0f, Max(view, axis) - Max(bounds, axis)),
+                              std::max(0.0f, Min(view, axis) - Min(bounds, axis)));
+    }
+    if (!inertia) {
+        Vec2 pos = c->anchoredPosition + wheelLeft_;
+        wheelLeft_ = {};
+        SetContentAnchoredPosition(pos);
+    }
+}
+
+ScrollRect* ScrollRect::WheelTarget(Vec2 screenPoint) {
+    GameObject* hit = EventSystem::Raycast(screenPoint);
+    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+        for (ScrollRect* s : t->gameObject()->GetComponents<ScrollRect>())
+            if (s->isActiveAndEnabled() && !s->IsDestroyPending()) return s;
+    return nullptr;
+}
+
 void ScrollRect::Tick(float dt) {
     RectTransform* c = content.get();
     if (!c || !(dt > 0)) return;
     Vec2 cur = c->anchoredPosition;
     Vec2 offset = CalculateOffset({});
-    if (!dragging_ && (!(offset == Vec2{}) || !(velocity_ == Vec2{}))) {
+    if (!dragging_ && (!(offset == Vec2{}) || !(velocity_ == Vec2{}) || !(wheelLeft_ == Vec2{}))) {
         Vec2 pos = cur;
+        const float rate = math::Clamp01(decelerationRate);
         for (int axis = 0; axis < 2; ++axis) {
             bool on = axis == 0 ? horizontal : vertical;
             float& v = At(velocity_, axis);
+            float& left = At(wheelLeft_, axis);
             if (!on) {
                 v = 0;
+                left = 0;
                 continue;
             }
             float off = Get(offset, axis);
-            if (movementType == MovementType::Elastic && off != 0) {
+            // Past an edge the spring brings the content back, unless the wheel's glide is
+            // already taking it inside (a glide never heads out: Scroll stops it at the edge).
+            if (movementType == MovementType::Elastic && off != 0 && !(left * off > 0)) {
+                left = 0;
                 At(pos, axis) = SpringDamp(Get(cur, axis), Get(cur, axis) + off, v, elasticity, dt);
                 if (std::fabs(v) < 1) v = 0;
                 // Close enough: land exactly on the edge.
@@ -210,8 +289,19 @@ void ScrollRect::Tick(float dt) {
                     At(pos, axis) = Get(cur, axis) + off;
                     v = 0;
                 }
+            } else if (left != 0) {
+                // The wheel's glide: its speed falls as a flick's does, and it ends on its
+                // target once slower than a flick's stop (1 unit per second).
+                float step = left;
+                if (inertia && rate > 0 && rate < 1) {
+                    step = left * (1 - std::pow(rate, dt));
+                    if (std::fabs(left - step) * -std::log(rate) < 1) step = left;
+                }
+                At(pos, axis) += step;
+                left -= step;
+                v = left == 0 ? 0 : step / dt;
             } else if (inertia) {
-                v *= std::pow(math::Clamp01(decelerationRate), dt);
+                v *= std::pow(rate, dt);
                 if (std::fabs(v) < 1) v = 0;
                 At(pos, axis) += v * dt;
             } else {
@@ -220,8 +310,8 @@ void ScrollRect::Tick(float dt) {
         }
         if (movementType == MovementType::Clamped) {
             Vec2 clamp = CalculateOffset(pos - cur);
-            if (clamp.x != 0) velocity_.x = 0;
-            if (clamp.y != 0) velocity_.y = 0;
+            if (clamp.x != 0) velocity_.x = wheelLeft_.x = 0;
+            if (clamp.y != 0) velocity_.y = wheelLeft_.y = 0;
             pos += clamp;
         }
         SetContentAnchoredPosition(pos);
@@ -236,16 +326,18 @@ void ScrollRect::Tick(float dt) {
 }
 
 void ScrollRect::LateUpdate() {
+    const PointerFrame& p = Input::pointer();
+    if (!(p.wheel == Vec2{}) && WheelTarget(p.wheelPosition) == this) Scroll(p.wheel);
     Tick(Time::unscaledDeltaTime());
 }
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
-    velocity_ = {};
+    StopMovement();
 }
 
 void ScrollRect::OnInitializePotentialDrag(const PointerEventData&) {
-    velocity_ = {};
+    StopMovement();
 }
 
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {

@@ -1,5 +1,5 @@
 // SDL events reaching the engine's input: the mouse and the first finger as the pointer, the
-// touch count, keys and the quit request.
+// touch count, the wheel, keys and the quit request.
 #include "engine/core/input.h"
 #include "engine/device/application.h"
 #include "engine/sdl/sdl_test_util.h"
@@ -38,6 +38,16 @@ class InputTest : public SdlTest {
         e.tfinger.y = y;
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
+    void Wheel(int x, int y, float notchesY, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = which;
+        e.wheel.y = int(notchesY);
+        e.wheel.preciseY = notchesY;
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
     void Key(SDL_Keycode code) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -64,6 +74,23 @@ TEST_F(InputTest, MouseButtonIsAPressAndReleaseAtTheEnginePoint) {
     Frame();
     EXPECT_TRUE(Input::pointer().up);
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(InputTest, AWheelTurnIsNotchesAtTheEnginePointAndLeavesThePointer) {
+    Mouse(SDL_MOUSEMOTION, 40, 60);
+    Frame();
+    Wheel(30, 50, -1);  // towards the user
+    Wheel(30, 50, -0.5f);
+    Frame();
+    EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0, -1.5f));
+    EXPECT_EQ(Input::pointer().wheelPosition, Vec2(30, 350));
+    EXPECT_EQ(Input::pointer().position, Vec2(40, 340));
+    EXPECT_FALSE(Input::pointer().moved);
+    Frame();
+    EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0, 0));
+    Wheel(30, 50, 2, SDL_TOUCH_MOUSEID);  // made from a touch
+    Frame();
+    EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0, 0));
 }
 
 TEST_F(InputTest, MouseEventsMadeFromTouchesAreIgnored) {

@@ -1,4 +1,4 @@
-// Slider and ScrollRect: clamping, visuals, normalised positions, dragging and inertia.
+// Slider and ScrollRect: clamping, visuals, normalised positions, dragging, the wheel and inertia.
 #include <cmath>
 
 #include "engine/core/transform.h"
@@ -122,6 +122,21 @@ class ScrollTest : public UiTest {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) scroll->Tick(1.0f / 60);
     }
+    // A row of `height` units every `pitch` down the content from `top` units under its top
+    // (`cells` side by side), under `parent` (the content when null).
+    void AddRows(int rows, float pitch, float height, int cells = 1,
+                 RectTransform* parent = nullptr, float top = 0) {
+        if (!parent) parent = content;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cells; ++c) {
+                RectTransform* rt =
+                    GameObject::CreateUI("row", parent->transform())->rectTransform();
+                rt->anchorMin = rt->anchorMax = {0, 1};
+                rt->pivot = {0, 1};
+                rt->sizeDelta = {100, height};
+                rt->anchoredPosition = {float(c) * 110, -top - float(r) * pitch};
+            }
+    }
     ScrollRect* scroll = nullptr;
     RectTransform* content = nullptr;
     std::vector<float> positions;
@@ -169,10 +184,145 @@ TEST_F(ScrollTest, DragMovesTheContentAndInertiaCarriesOnThenStops) {
     EXPECT_LE(rest, 2000.01f);
 }
 
-TEST_F(ScrollTest, PressStopsInertia) {
+TEST_F(ScrollTest, PressStopsInertiaAndTheWheelsGlide) {
     scroll->SetVelocity({0, 1000});
     EventSystem::Process(Down({500, 500}));
     EXPECT_FLOAT_EQ(scroll->velocity().y, 0);
+    EventSystem::Process(Up({500, 500}));
+
+    scroll->Scroll({0, -1});
+    Frames(3);
+    float at = content->anchoredPosition.y;
+    EXPECT_GT(at, 0);
+    EventSystem::Process(Down({500, 500}));
+    Frames(60);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, at);
+}
+
+TEST_F(ScrollTest, AWheelNotchGlidesOneRowSlowingDownAndLandsOnIt) {
+    AddRows(30, 100, 80);
+    ASSERT_FLOAT_EQ(scroll->WheelStep(1), 100);
+    scroll->Scroll({0, -1});  // towards the user: the content moves up
+    Frames(1);
+    const float first = content->anchoredPosition.y;
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 10) << "a glide, not a jump";
+    EXPECT_GT(scroll->velocity().y, 0);
+    Frames(1);
+    EXPECT_LT(content->anchoredPosition.y - first, first) << "slowing down";
+    Frames(60);
+    EXPECT_GT(content->anchoredPosition.y, 80) << "most of the way within a second";
+    Frames(600);
+    EXPECT_NEAR(content->anchoredPosition.y, 100, 0.01f);
+    EXPECT_FLOAT_EQ(scroll->velocity().y, 0);
+
+    // Notches add up, a turn the other way starts from where the content is, and away from
+    // the user goes back up.
+    scroll->Scroll({0, -2});
+    scroll->Scroll({0, -1});
+    Frames(600);
+    EXPECT_NEAR(content->anchoredPosition.y, 400, 0.01f);
+    scroll->Scroll({0, 1});
+    Frames(600);
+    EXPECT_NEAR(content->anchoredPosition.y, 300, 0.01f);
+    scroll->Scroll({0, 0.5f});  // a trackpad's part of a notch
+    Frames(600);
+    EXPECT_NEAR(content->anchoredPosition.y, 250, 0.01f);
+}
+
+TEST_F(ScrollTest, TheWheelStopsAtAnEdgeExceptUnrestricted) {
+    struct Case {
+        ScrollRect::MovementType type;
+        float notches, end;
+    };
+    const Case cases[] = {
+        {ScrollRect::MovementType::Elastic, -100, 2000},
+        {ScrollRect::MovementType::Clamped, -100, 2000},
+        {ScrollRect::MovementType::Elastic, 5, 0},
+        {ScrollRect::MovementType::Unrestricted, -100, 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        content->anchoredPosition = {0, 0};
+        scroll->movementType = c.type;
+        scroll->Scroll({0, c.notches});
+        float lo = 0, hi = 0;
+        for (int i = 0; i < 900; ++i) {
+            Frames(1);
+            lo = std::min(lo, content->anchoredPosition.y);
+            hi = std::max(hi, content->anchoredPosition.y);
+        }
+        EXPECT_NEAR(content->anchoredPosition.y, c.end, 0.01f);
+        EXPECT_NEAR(c.end > 0 ? hi : lo, c.end, 0.01f) << "never past it";
+        // At the edge a further notch that way does nothing.
+        if (c.type != ScrollRect::MovementType::Unrestricted) {
+            positions.clear();
+            scroll->Scroll({0, c.notches});
+            Frames(60);
+            EXPECT_TRUE(positions.empty());
+        }
+    }
+}
+
+TEST_F(ScrollTest, WithoutInertiaANotchMovesAtOnce) {
+    scroll->inertia = false;
+    scroll->scrollSensitivity = 250;
+    scroll->Scroll({0, -2});
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 500);
+    Frames(60);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 500);
+}
+
+TEST_F(ScrollTest, ANotchIsOneRowOfTheContent) {
+    struct Case {
+        const char* what;
+        float sensitivity;
+        int rows;
+        float pitch, height;
+        int cells;
+        float header;  // a header of that height above the rows (0: none)
+        float step;
+    };
+    const Case cases[] = {
+        {"rows", 0, 12, 120, 100, 1, 0, 120},
+        {"a grid's rows", 0, 12, 130, 110, 4, 0, 130},
+        {"rows under a header", 0, 12, 120, 100, 1, 40, 120},
+        {"one row", 0, 1, 120, 250, 3, 0, 250},
+        {"nothing: a tenth of the view", 0, 0, 0, 0, 1, 0, 100},
+        {"a set sensitivity", 45, 12, 120, 100, 1, 0, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform* fresh =
+            GameObject::CreateUI("content", scroll->transform())->rectTransform();
+        fresh->anchorMin = {0, 1};
+        fresh->anchorMax = {1, 1};
+        fresh->pivot = {0.5f, 1};
+        fresh->sizeDelta = {0, 3000};
+        scroll->content = fresh;
+        scroll->scrollSensitivity = c.sensitivity;
+        if (c.header > 0) AddRows(1, 0, c.header, 1, fresh);
+        AddRows(c.rows, c.pitch, c.height, c.cells, fresh, c.header > 0 ? c.header + 10 : 0);
+        // A hidden row does not count.
+        AddRows(1, 0, 7, 1, fresh);
+        fresh->GetChild(fresh->childCount() - 1)->gameObject()->SetActive(false);
+        EXPECT_FLOAT_EQ(scroll->WheelStep(1), c.step);
+    }
+}
+
+TEST_F(ScrollTest, AViewAcrossTakesTheWheelTowardsTheUserAsToTheRight) {
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    content->anchorMin = content->anchorMax = {0, 0};
+    content->pivot = {0, 0};
+    content->sizeDelta = {3000, 1000};
+    scroll->scrollSensitivity = 100;
+    scroll->inertia = false;
+    scroll->Scroll({0, -1});
+    EXPECT_FLOAT_EQ(content->anchoredPosition.x, -100) << "the content moves left";
+    scroll->Scroll({-1, 0});  // tilted left
+    EXPECT_FLOAT_EQ(content->anchoredPosition.x, 0);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0);
 }
 
 TEST_F(ScrollTest, ElasticEdgeGivesLessThanThePullAndSpringsBack) {
