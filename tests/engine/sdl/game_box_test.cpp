@@ -166,6 +166,27 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowShape{"InRange180x320", 180, 320, {0, 0, 180, 320}}),
     [](const ::testing::TestParamInfo<WindowShape>& info) { return std::string(info.param.name); });
 
+TEST_F(WindowBoxTest, AWheelTurnMapsThroughTheBoxAndIsNothingOnABar) {
+    SdlPlatform& platform = Window(480, 270);
+    ASSERT_EQ(platform.gameBox(), (GameBox{164, 0, 152, 270}));
+    auto turn = [](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = -1;
+        e.wheel.preciseY = -1;
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    turn(100, 50);  // the left bar
+    runtime_.Step(1.0 / 60.0);
+    EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0, 0));
+    turn(174, 50);
+    runtime_.Step(1.0 / 60.0);
+    EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0, -1));
+    EXPECT_EQ(Input::pointer().wheelPosition, Vec2(10, 220)) << "engine y = 270 - 50";
+}
+
 TEST_F(WindowBoxTest, AResizedWindowGetsANewBoxAndFreshBars) {
     SdlPlatform& platform = Window(180, 320);
     ASSERT_TRUE(platform.windowed());
