@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,7 @@
 
 #include "app/lib/app.h"
 #include "app/lib/game_session.h"
+#include "app/lib/window_loop.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -204,5 +207,32 @@ TEST_F(QuitConfirmTest, QuitEndsTheRunWithExitZeroAndTheStoreSaved) {
     ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(next[0]["prefs"]["sound"], 0) << next[0].dump();
 }
+
+#ifdef FRUITSTACK_HAVE_SDL
+TEST_F(QuitConfirmTest, InTheWindowQuitEndsTheLoopAsClosingTheWindowDoes) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    app::Options o = Headless();
+    o.headless = false;
+    app::GameSession s(o, kExe, err, app::Presentation::Window);
+    ASSERT_TRUE(s.ok()) << err.str();
+    auto* platform = static_cast<eng::SdlPlatform*>(s.platform());
+    ASSERT_NE(platform, nullptr);
+    ToMenu(s);
+    Key(s, "Escape");
+    ExpectUp(s);
+    EXPECT_FALSE(platform->QuitRequested());
+    Do(s, {{"command", "press"}, {"button", "QuitConfirm/btnQuit"}});
+    Wait(s, 1.0);
+    EXPECT_TRUE(platform->QuitRequested());
+    // The window's loop ends at once, as it does when the window is closed.
+    app::WindowLoopOptions w;
+    w.runSeconds = 30;
+    app::FrameStats stats;
+    std::ostringstream out;
+    EXPECT_EQ(app::RunWindowLoop(s.runner().runtime(), *platform, w, out, err, &stats), 0);
+    EXPECT_EQ(stats.frames, 0);
+}
+#endif
 
 }  // namespace
