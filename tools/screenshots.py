@@ -26,6 +26,15 @@ class Game:
         self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      text=True, bufsize=1)
 
+    @classmethod
+    def window(cls, game, size, seed, data):
+        """The windowed game at `size` ("WxH") on the pipe, its data in `data`; under Xvfb when
+        there is no display."""
+        argv = [game, "--window", size, "--script", "-", "--seed", str(seed), "--data-dir", data]
+        if not os.environ.get("DISPLAY"):
+            argv = ["xvfb-run", "-a", "-s", "-screen 0 1280x2400x24"] + argv
+        return cls(argv)
+
     def do(self, command, **fields):
         fields["command"] = command
         self.proc.stdin.write(json.dumps(fields) + "\n")
@@ -102,11 +111,7 @@ def play(game, pick, done, steps):
 def wide_window(args):
     """The menu and a level in a 1000x700 window: the game in its 9:16 box between bars."""
     data = tempfile.mkdtemp(prefix="fruitstack-shots-")
-    argv = [args.game, "--window", "1000x700", "--script", "-", "--seed", str(args.seed),
-            "--data-dir", data]
-    if not os.environ.get("DISPLAY"):
-        argv = ["xvfb-run", "-a", "-s", "-screen 0 1280x2400x24"] + argv
-    game = Game(argv)
+    game = Game.window(args.game, "1000x700", args.seed, data)
     shot = lambda name: game.do("screenshot", path=os.path.join(args.out, name))
     try:
         # A large board, the one that reaches the top bar in a window wider than 9:16.
@@ -135,11 +140,7 @@ def main():
     args = ap.parse_args()
 
     data = tempfile.mkdtemp(prefix="fruitstack-shots-")
-    argv = [args.game, "--window", "1080x1920", "--script", "-", "--seed", str(args.seed),
-            "--data-dir", data]
-    if not os.environ.get("DISPLAY"):
-        argv = ["xvfb-run", "-a", "-s", "-screen 0 1280x2400x24"] + argv
-    game = Game(argv)
+    game = Game.window(args.game, "1080x1920", args.seed, data)
     shot = lambda name: game.do("screenshot", path=os.path.join(args.out, name))
     try:
         # A player part-way through the game: level 7, a few stars won, some coins.

@@ -30,11 +30,7 @@ def main():
     args = ap.parse_args()
 
     data = tempfile.mkdtemp(prefix="fruitstack-shots-")
-    argv = [args.game, "--window", "1080x1920", "--script", "-", "--seed", str(args.seed),
-            "--data-dir", data]
-    if not os.environ.get("DISPLAY"):
-        argv = ["xvfb-run", "-a", "-s", "-screen 0 1280x2400x24"] + argv
-    game = Game(argv)
+    game = Game.window(args.game, "1080x1920", args.seed, data)
     shot = lambda name: game.do("screenshot", path=os.path.join(args.out, name))
     try:
         game.do("setpref", key="CURR_LEVEL", int=7)
