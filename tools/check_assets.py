@@ -19,6 +19,7 @@ import array
 import math
 import os
 import shutil
+import statistics
 import struct
 import subprocess
 import sys
@@ -241,9 +242,7 @@ def check_mix(root, fault, report=False):
             print("mix: %-16s %6.1f LUFS  peak %6.1f dBFS" % ("music/" + name, lu, dbfs(peak)))
     if not clips:
         return len(music)
-    levels = sorted(lu for lu, _, _, _ in clips.values())
-    median = levels[len(levels) // 2] if len(levels) % 2 else \
-        (levels[len(levels) // 2 - 1] + levels[len(levels) // 2]) / 2
+    median = statistics.median(lu for lu, _, _, _ in clips.values())
     loud = max(clips, key=lambda n: clips[n][0])
     quiet = min(clips, key=lambda n: clips[n][0])
     spread = clips[loud][0] - clips[quiet][0]
