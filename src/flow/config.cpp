@@ -188,6 +188,15 @@ void Config::BuySucces_ItemShop(const ConfigItemShopData& data) {
     }
 }
 
+void Config::GrantAll(const std::vector<ConfigItemShopData>& entries, int times) {
+    SaveScope save;
+    for (const ConfigItemShopData& entry : entries) {
+        ConfigItemShopData granted = entry;
+        granted.countItem = SatMul(entry.countItem, times);
+        BuySucces_ItemShop(granted);
+    }
+}
+
 Config::SHOPITEM Config::ConvertItemHelpTypeToShopItem(ITEMHELP_TYPE type) {
     switch (type) {
         case ITEMHELP_TYPE::UNDO:

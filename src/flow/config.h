@@ -230,6 +230,8 @@ class Config {
     static void SetCount_ItemHelp(ITEMHELP_TYPE type, int count);
     /// Grants an entry (coins or helpers); the price is not deducted here.
     static void BuySucces_ItemShop(const ConfigItemShopData& data);
+    /// Grants every entry `times` over (copies: the entries keep their amounts), in one save.
+    static void GrantAll(const std::vector<ConfigItemShopData>& entries, int times = 1);
     /// UNDO → UNDO, SUGGEST → SUGGEST, anything else → SHUFFLE.
     static SHOPITEM ConvertItemHelpTypeToShopItem(ITEMHELP_TYPE type);
 

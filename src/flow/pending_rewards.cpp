@@ -77,14 +77,6 @@ void Write(const Stored& stored) {
                           json{{"next", stored.next}, {"rewards", std::move(rewards)}}.dump());
 }
 
-void Grant(const std::vector<ConfigItemShopData>& items, int times) {
-    for (const ConfigItemShopData& item : items) {
-        ConfigItemShopData granted = item;
-        granted.countItem = Config::SatMul(item.countItem, times);
-        Config::BuySucces_ItemShop(granted);
-    }
-}
-
 }  // namespace
 
 int PendingRewards::Add(std::string_view source, const std::vector<ConfigItemShopData>& items) {
@@ -93,7 +85,7 @@ int PendingRewards::Add(std::string_view source, const std::vector<ConfigItemSho
     if (stored.rewards.size() >= kMaxRewards) {
         // Never expected (each reward is collected within its scene); the oldest is granted
         // now rather than dropped.
-        Grant(stored.rewards.front().items, 1);
+        Config::GrantAll(stored.rewards.front().items);
         stored.rewards.erase(stored.rewards.begin());
     }
     PendingReward reward;
@@ -118,7 +110,7 @@ bool PendingRewards::Collect(int id, int times) {
                                " is not waiting (collected already); nothing granted");
         return false;
     }
-    Grant(it->items, times);
+    Config::GrantAll(it->items, times);
     stored.rewards.erase(it);
     Write(stored);
     return true;
@@ -137,7 +129,7 @@ std::vector<PendingReward> PendingRewards::List() {
 std::vector<PendingReward> PendingRewards::CollectAll() {
     Config::SaveScope save;
     Stored stored = Read();
-    for (const PendingReward& r : stored.rewards) Grant(r.items, 1);
+    for (const PendingReward& r : stored.rewards) Config::GrantAll(r.items);
     std::vector<PendingReward> granted = std::move(stored.rewards);
     stored.rewards.clear();
     // The id count stays, so no id is ever handed out twice.

@@ -10,6 +10,7 @@
 #include "flow/game_play_manager.h"
 #include "flow/sound_manager.h"
 #include "meta/item_shop.h"
+#include "meta/notification_popup.h"
 #include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
@@ -99,14 +100,14 @@ void BuyItemPopup::ShowViews() {
 void BuyItemPopup::TouchBuyItem() {
     GamePlayManager* gpm = GamePlayManager::instance.get();
     if (Config::currCoin < configItemShop.price) {
-        item_shop_detail::Toast("Not enough Coin!");
+        NotificationPopup::Notify("Not enough Coin!");
         if (gpm) gpm->OpenShopPopup();
         return;
     }
     Config::SetCoin(Config::currCoin - configItemShop.price);
     Config::BuySucces_ItemShop(configItemShop);
     if (gpm) gpm->SetFreeItem_Success();
-    item_shop_detail::Toast("Buy Success!");
+    NotificationPopup::Notify("Buy Success!");
 }
 
 void BuyItemPopup::TouchClose() {

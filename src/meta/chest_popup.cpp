@@ -235,8 +235,7 @@ void ChestPopup::TouchWatchAds() {
     auto unavailable = [self] {
         if (!self) return;
         SetActive(self->lockGroup, false);
-        if (NotificationPopup* n = NotificationPopup::instance.get())
-            n->AddNotification("No Video Available!");
+        NotificationPopup::Notify("No Video Available!");
     };
     if (!ads) return unavailable();
     ads->ShowRewardAd_CallBack(
@@ -255,10 +254,7 @@ void ChestPopup::WatchAds_Finished() {
     if (isCollected) return;
     isCollected = true;
     if (SoundManager::instance) SoundManager::instance->PlaySound_Cash();
-    {
-        Config::SaveScope save;  // the whole chest lands in one save, or none of it
-        for (const ConfigItemShopData& entry : listDatas) Config::BuySucces_ItemShop(entry);
-    }
+    Config::GrantAll(listDatas);  // the whole chest lands in one save, or none of it
     SetActive(lockGroup, true);
     if (TBUIView* v = ViewOf(popup.get())) v->HideView();
     if (GamePlayManager* gpm = ActivePlayScreen()) gpm->SetUpdate_CountItem();

@@ -112,8 +112,7 @@ void FreeItemPopup::TouchWatchAds() {
             // The ad layer held the video back: the popup takes taps again.
             if (!self) return;
             SetActive(self->lockGroup, false);
-            if (NotificationPopup* n = NotificationPopup::instance.get())
-                n->AddNotification("No Video Available!");
+            NotificationPopup::Notify("No Video Available!");
         });
 }
 

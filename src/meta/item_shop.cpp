@@ -20,10 +20,6 @@ void Grant(const ConfigItemShopData& data) {
         GamePlayManager::instance->SetUpdate_CountItem();
 }
 
-void Toast(const std::string& text) {
-    if (NotificationPopup::instance) NotificationPopup::instance->AddNotification(text);
-}
-
 }  // namespace item_shop_detail
 
 void ItemShop::Awake() {
@@ -42,11 +38,11 @@ void ItemShop::Start() {
 void ItemShop::TouchBuy() {
     if (Config::currCoin < itemShopData.price) {
         eng::Debug::LogError("Not enough Coin!");
-        item_shop_detail::Toast("Not enough Coin!");
+        NotificationPopup::Notify("Not enough Coin!");
         return;
     }
     if (SoundManager::instance) SoundManager::instance->PlaySound_Cash();
     Config::SetCoin(Config::currCoin - itemShopData.price);
     item_shop_detail::Grant(itemShopData);
-    item_shop_detail::Toast("Buy Success!");
+    NotificationPopup::Notify("Buy Success!");
 }

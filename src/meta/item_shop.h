@@ -33,6 +33,4 @@ namespace item_shop_detail {
 /// Grants `data` and, when a play screen is running and the entry is a helper, refreshes its
 /// helper counts so the buttons show what the player now has.
 void Grant(const ConfigItemShopData& data);
-/// Shows `text` as a toast when the scene has a toast layer.
-void Toast(const std::string& text);
 }  // namespace item_shop_detail

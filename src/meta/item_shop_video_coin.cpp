@@ -8,6 +8,7 @@
 #include "flow/config.h"
 #include "flow/sound_manager.h"
 #include "meta/item_shop.h"
+#include "meta/notification_popup.h"
 #include "meta/tb_ui_button.h"
 
 namespace {
@@ -65,18 +66,18 @@ void ItemShop_VideoCoin::TouchBuy() {
                 // The ad layer held the video back: the entry takes taps again.
                 if (!self) return;
                 SetActive(self->lockGroup, false);
-                item_shop_detail::Toast("No Video Available!");
+                NotificationPopup::Notify("No Video Available!");
             });
     } else {
         SetActive(lockGroup, false);
-        item_shop_detail::Toast("No Video Available!");
+        NotificationPopup::Notify("No Video Available!");
     }
 }
 
 void ItemShop_VideoCoin::OnVideoResult(AdmobManager::ADS_CALLBACK_STATE state) {
     SetActive(lockGroup, false);
     if (state == AdmobManager::ADS_CALLBACK_STATE::FAIL) {
-        item_shop_detail::Toast("Claim Reward Fail!");
+        NotificationPopup::Notify("Claim Reward Fail!");
         return;
     }
     if (SoundManager::instance) SoundManager::instance->PlaySound_Cash();

@@ -23,12 +23,6 @@ void LosePopup2::ResetForTests() {
     instance.reset();
 }
 
-namespace {
-void Notify(const std::string& text) {
-    if (NotificationPopup* n = NotificationPopup::instance.get()) n->AddNotification(text);
-}
-}  // namespace
-
 LosePopup2::LosePopup2() {
     instance = this;
 }
@@ -113,7 +107,7 @@ void LosePopup2::TouchContinue_Video() {
     if (!ads) eng::Debug::LogWarning("LosePopup2: no AdmobManager; no video can be shown");
     if (!ads || !ads->isRewardAds_Avaiable()) {
         SetLock(false);
-        Notify("No Video Available!");
+        NotificationPopup::Notify("No Video Available!");
         return;
     }
     eng::Ref<LosePopup2> self = this;
@@ -123,7 +117,7 @@ void LosePopup2::TouchContinue_Video() {
             if (!popup) return;  // the scene was left while the video ran
             if (state == AdmobManager::ADS_CALLBACK_STATE::FAIL) {
                 popup->SetLock(false);
-                Notify("Revive Fail!");
+                NotificationPopup::Notify("Revive Fail!");
                 return;
             }
             popup->Revive();
@@ -135,7 +129,7 @@ void LosePopup2::TouchContinue_Video() {
             LosePopup2* popup = self.get();
             if (!popup) return;
             popup->SetLock(false);
-            Notify("No Video Available!");
+            NotificationPopup::Notify("No Video Available!");
         });
 }
 

@@ -34,6 +34,10 @@ void NotificationPopup::Start() {
     for (const std::string& text : waiting) AddNotification(text);
 }
 
+void NotificationPopup::Notify(const std::string& content) {
+    if (NotificationPopup* layer = instance.get()) layer->AddNotification(content);
+}
+
 void NotificationPopup::AddNotificationSoon(const std::string& content) {
     if (NotificationPopup* layer = instance.get();
         layer && layer->gameObject()->activeInHierarchy())

@@ -43,6 +43,8 @@ class NotificationPopup : public eng::Component {
     void Start() override;
     /// Plays the toast sound and shows `content` as a toast (an empty text for none).
     void AddNotification(const std::string& content);
+    /// A toast on the scene's toast layer; nothing when the scene has none.
+    static void Notify(const std::string& content);
     /// A toast on the scene's layer now, or, in a scene without one (the loading scene), on the
     /// next scene's layer when it starts.
     static void AddNotificationSoon(const std::string& content);

@@ -24,22 +24,6 @@ using popup_parts::SetActive;
 using popup_parts::ShowButton;
 using popup_parts::ViewOf;
 
-namespace {
-void Grant(const std::vector<ConfigItemShopData>& entries, int times) {
-    Config::SaveScope save;  // every entry lands in one save
-    for (const ConfigItemShopData& entry : entries) {
-        // A copy: the caller's entries (the wheel's sectors) keep their amounts.
-        ConfigItemShopData granted = entry;
-        granted.countItem = Config::SatMul(entry.countItem, times);
-        Config::BuySucces_ItemShop(granted);
-    }
-}
-
-void Notify(const std::string& text) {
-    if (NotificationPopup* n = NotificationPopup::instance.get()) n->AddNotification(text);
-}
-}  // namespace
-
 RewardPopup::RewardPopup() {
     instance = this;
 }
@@ -163,7 +147,7 @@ void RewardPopup::TouchWatchAds() {
     eng::Ref<RewardPopup> self = this;
     if (!ads) {
         SetActive(lockGroup, false);
-        Notify("No Video Available!");
+        NotificationPopup::Notify("No Video Available!");
         return;
     }
     ads->ShowRewardAd_CallBack(
@@ -175,7 +159,7 @@ void RewardPopup::TouchWatchAds() {
             // Held back by the layer's rules: no answer will come; the offer stays open.
             if (!self) return;
             SetActive(self->lockGroup, false);
-            Notify("No Video Available!");
+            NotificationPopup::Notify("No Video Available!");
         });
 }
 
@@ -184,7 +168,7 @@ void RewardPopup::GrantTimes(int times) {
     if (pendingRewardId > 0)
         PendingRewards::Collect(pendingRewardId, times);
     else
-        Grant(listDatas, times);
+        Config::GrantAll(listDatas, times);  // copies: the wheel's sectors keep their amounts
 }
 
 void RewardPopup::OnVideoResult(AdmobManager::ADS_CALLBACK_STATE state) {

@@ -231,16 +231,14 @@ void SpinPopup::TouchWatchAds() {
             p->SetLock(false);
             p->isWatchAdsWaiting = false;
             p->RefreshWatchAds();
-            if (NotificationPopup* n = NotificationPopup::instance.get())
-                n->AddNotification("No Video Available!");
+            NotificationPopup::Notify("No Video Available!");
         });
 }
 
 void SpinPopup::TouchSpinCoin() {
     if (isSpin) return;
     if (Config::currCoin < Config::SPIN_PRICE) {
-        if (NotificationPopup* n = NotificationPopup::instance.get())
-            n->AddNotification("Not enough Coin!");
+        NotificationPopup::Notify("Not enough Coin!");
         if (GamePlayManager* play = GamePlayManager::instance.get()) play->OpenShopPopup();
         return;
     }

@@ -31,10 +31,6 @@ std::string PlusText(int coins) {
     return "+" + std::to_string(coins);
 }
 
-void Notify(const std::string& text) {
-    if (NotificationPopup* n = NotificationPopup::instance.get()) n->AddNotification(text);
-}
-
 }  // namespace
 
 WinPopup2::WinPopup2() {
@@ -273,7 +269,7 @@ void WinPopup2::TouchClaimxReward() {
 void WinPopup2::VideoClaimFailed(const char* notice) {
     claim = Claim::None;
     SetLock(false);
-    Notify(notice);
+    NotificationPopup::Notify(notice);
 }
 
 eng::Routine WinPopup2::ClosePopupReward_Routine() {
