@@ -2,44 +2,23 @@
 // interactable starts the play screen; none is lost to the button's entrance.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/lib/app.h"
+#include "app/script_run.h"
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
 std::vector<json> RunScript(const std::vector<json>& commands) {
-    fs::path dir =
-        fs::temp_directory_path() / ("fruitstack-play-button-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::path script = dir / "script.jsonl";
-    {
-        std::ofstream file(script);
-        for (const json& c : commands) file << c.dump() << "\n";
-    }
+    std::vector<std::string> lines;
+    for (const json& c : commands) lines.push_back(c.dump());
     app::Options o;
-    o.headless = true;
-    o.script = script.string();
-    o.dataDir = (dir / "data").string();
     o.seed = 5;
-    std::ostringstream out, err;
-    EXPECT_EQ(app::Run(o, FRUITSTACK_SOURCE_ASSETS "/../build/fruitstack", out, err), 0)
-        << err.str();
-    std::vector<json> replies;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) replies.push_back(json::parse(line));
-    fs::remove_all(dir);
-    return replies;
+    return app_test::RunScript(lines, o, "fruitstack-play-button");
 }
 
 // For each moment, a fresh menu is loaded, `frames` frames run, Play is pressed once and the

@@ -5,38 +5,20 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/lib/app.h"
+#include "app/script_run.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 std::vector<json> RunScript(const std::vector<std::string>& lines, app::Options o) {
-    fs::path dir = fs::temp_directory_path() / ("fruitstack-script-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::path script = dir / "script.jsonl";
-    std::ofstream(script) << [&] {
-        std::string all;
-        for (const auto& l : lines) all += l + "\n";
-        return all;
-    }();
-    o.headless = true;
-    o.script = script.string();
-    o.dataDir = (dir / "data").string();
     o.seed = 3;
-    std::ostringstream out, err;
-    EXPECT_EQ(app::Run(o, FRUITSTACK_SOURCE_ASSETS "/../build/fruitstack", out, err), 0)
-        << err.str();
-    std::vector<json> replies;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) replies.push_back(json::parse(line));
-    return replies;
+    return app_test::RunScript(lines, o, "fruitstack-script");
 }
 }  // namespace
 
