@@ -2,13 +2,10 @@
 // The log says what happened and nothing else: no file is moved aside, and none is said to be.
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,23 +13,16 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "prefs_test_support.h"
 
 namespace fs = std::filesystem;
 using eng::Prefs;
+using prefs_test::CaseFolder;
+using prefs_test::Errors;
+using prefs_test::ReadAll;
+using prefs_test::ReportFromChild;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Errors() {
-    std::vector<std::string> out;
-    for (auto& l : eng::Debug::TakeCaptured())
-        if (l.level == eng::LogLevel::Error) out.push_back(l.text);
-    return out;
-}
 
 /// Every name under `dir`, to show that nothing was moved, made or removed.
 std::vector<std::string> Listing(const fs::path& dir) {
@@ -52,32 +42,20 @@ struct OpenResult {
 /// happens in a child process that gives up root first; nothing when it could not.
 std::optional<OpenResult> OpenAsPlainUser(const fs::path& folder) {
     if (geteuid() != 0) return OpenResult{Prefs::Open(folder), Errors()};
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return std::nullopt;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFds[0]);
+    const auto report = ReportFromChild([&] {
         const uid_t nobody = 65534;
-        std::string report;
+        std::string out;
         if (setgroups(0, nullptr) == 0 && setresgid(nobody, nobody, nobody) == 0 &&
             setresuid(nobody, nobody, nobody) == 0) {
-            report = Prefs::Open(folder) ? "1" : "0";
-            for (const auto& e : Errors()) report += "\n" + e;
+            out = Prefs::Open(folder) ? "1" : "0";
+            for (const auto& e : Errors()) out += "\n" + e;
         }
-        ssize_t written = write(pipeFds[1], report.data(), report.size());
-        _exit(written == ssize_t(report.size()) ? 0 : 1);
-    }
-    close(pipeFds[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (report.empty()) return std::nullopt;
+        return out;
+    });
+    if (!report || report->empty()) return std::nullopt;
     OpenResult r;
-    r.opened = report[0] == '1';
-    std::istringstream lines(report.substr(1));
+    r.opened = (*report)[0] == '1';
+    std::istringstream lines(report->substr(1));
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) r.errors.push_back(line);
     return r;
@@ -88,9 +66,7 @@ class PrefsDataFolder : public ::testing::Test {
     void SetUp() override {
         Prefs::Reset();
         eng::Debug::SetCapture(true);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(::testing::TempDir()) /
-               ("prefs_data_folder_" + std::to_string(getpid()) + "_" + info->name());
+        dir_ = CaseFolder("prefs_data_folder");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         // A plain user must reach the folders under test.

@@ -8,25 +8,27 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "prefs_test_support.h"
 
 namespace fs = std::filesystem;
 using eng::Prefs;
 using eng::PrefsTrouble;
+using prefs_test::CaseFolder;
+using prefs_test::Errors;
+using prefs_test::ReadAll;
+using prefs_test::ReportFromChild;
 
 namespace {
 
@@ -234,9 +236,7 @@ class PrefsFullDisk : public ::testing::Test {
         eng::Debug::SetCapture(true);
         g_freeBytes = kUnlimited;
         ASSERT_EQ(sqlite3_vfs_register(&DiskVfs(), 1), SQLITE_OK);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(::testing::TempDir()) /
-               ("prefs_full_disk_" + std::to_string(getpid()) + "_" + info->name());
+        dir_ = CaseFolder("prefs_full_disk");
         fs::remove_all(dir_);
     }
     void TearDown() override {
@@ -261,20 +261,8 @@ class PrefsFullDisk : public ::testing::Test {
         ASSERT_TRUE(Prefs::Open(dir_));
     }
 
-    static std::vector<std::string> Errors() {
-        std::vector<std::string> out;
-        for (auto& l : eng::Debug::TakeCaptured())
-            if (l.level == eng::LogLevel::Error) out.push_back(l.text);
-        return out;
-    }
-
     fs::path dir_;
 };
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 /// The stored value of `key` as text, read through a connection of its own.
 std::optional<std::string> Stored(const fs::path& file, const char* key) {
@@ -435,49 +423,37 @@ TEST(PrefsFileSizeLimit, ASaveBeyondTheLimitStaysPendingAndIsWrittenOnceTheLimit
     const fs::path dir =
         fs::path(::testing::TempDir()) / ("prefs_fsize_" + std::to_string(getpid()));
     fs::remove_all(dir);
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(out[0]);
-        std::string report;
-        eng::Debug::SetCapture(true);
-        signal(SIGXFSZ, SIG_IGN);
-        if (Prefs::Open(dir)) {
-            Prefs::SetInt("coin", 250);
-            Prefs::Save();
-            int told = 0;
-            Prefs::SetTroubleListener([&](PrefsTrouble) { ++told; });
-            rlimit lim{};
-            getrlimit(RLIMIT_FSIZE, &lim);
-            const rlim_t old = lim.rlim_cur;
-            lim.rlim_cur = 1024;
-            setrlimit(RLIMIT_FSIZE, &lim);
-            Prefs::SetString("levelStar", std::string(5000, 's'));
-            report += Prefs::Save() ? "saved " : "failed ";
-            Prefs::SetInt("coin", 240);
-            report += Prefs::Save() ? "saved " : "failed ";
-            report += std::string(eng::PrefsTroubleName(Prefs::Trouble())) + " told " +
-                      std::to_string(told) + " ";
-            lim.rlim_cur = old;
-            setrlimit(RLIMIT_FSIZE, &lim);
-            Prefs::Update(1.0);
-            report += Prefs::HasPendingChanges() ? "pending" : "written";
-            report += std::string(" ") + eng::PrefsTroubleName(Prefs::Trouble());
-        } else {
-            report = "not opened";
-        }
-        (void)!write(out[1], report.data(), report.size());
-        _exit(0);
-    }
-    close(out[1]);
-    std::string report;
-    char buf[256];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) report.append(buf, size_t(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const std::string report =
+        ReportFromChild([&] {
+            std::string report;
+            eng::Debug::SetCapture(true);
+            signal(SIGXFSZ, SIG_IGN);
+            if (Prefs::Open(dir)) {
+                Prefs::SetInt("coin", 250);
+                Prefs::Save();
+                int told = 0;
+                Prefs::SetTroubleListener([&](PrefsTrouble) { ++told; });
+                rlimit lim{};
+                getrlimit(RLIMIT_FSIZE, &lim);
+                const rlim_t old = lim.rlim_cur;
+                lim.rlim_cur = 1024;
+                setrlimit(RLIMIT_FSIZE, &lim);
+                Prefs::SetString("levelStar", std::string(5000, 's'));
+                report += Prefs::Save() ? "saved " : "failed ";
+                Prefs::SetInt("coin", 240);
+                report += Prefs::Save() ? "saved " : "failed ";
+                report += std::string(eng::PrefsTroubleName(Prefs::Trouble())) + " told " +
+                          std::to_string(told) + " ";
+                lim.rlim_cur = old;
+                setrlimit(RLIMIT_FSIZE, &lim);
+                Prefs::Update(1.0);
+                report += Prefs::HasPendingChanges() ? "pending" : "written";
+                report += std::string(" ") + eng::PrefsTroubleName(Prefs::Trouble());
+            } else {
+                report = "not opened";
+            }
+            return report;
+        }).value_or("the child did not start");
     EXPECT_EQ(report, "failed failed save failed told 1 written none");
 
     ASSERT_TRUE(Prefs::Open(dir));

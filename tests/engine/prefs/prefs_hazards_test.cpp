@@ -14,8 +14,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -24,17 +22,17 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "prefs_test_support.h"
 
 namespace fs = std::filesystem;
 using eng::Prefs;
 using eng::PrefsTrouble;
+using prefs_test::CaseFolder;
+using prefs_test::Errors;
+using prefs_test::ReadAll;
+using prefs_test::ReportFromChild;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<nlohmann::json> JournalLines(const fs::path& journal) {
     std::vector<nlohmann::json> lines;
@@ -61,9 +59,7 @@ class PrefsHazards : public ::testing::Test {
     void SetUp() override {
         Prefs::Reset();
         eng::Debug::SetCapture(true);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(::testing::TempDir()) /
-               ("prefs_hazards_" + std::to_string(getpid()) + "_" + info->name());
+        dir_ = CaseFolder("prefs_hazards");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -76,13 +72,6 @@ class PrefsHazards : public ::testing::Test {
 
     fs::path File() const { return dir_ / "prefs.sqlite"; }
     fs::path Journal() const { return dir_ / "journal.jsonl"; }
-
-    static std::vector<std::string> Errors() {
-        std::vector<std::string> out;
-        for (auto& l : eng::Debug::TakeCaptured())
-            if (l.level == eng::LogLevel::Error) out.push_back(l.text);
-        return out;
-    }
 
     std::vector<fs::path> MovedAside() const {
         std::vector<fs::path> out;
@@ -413,24 +402,12 @@ TEST_P(PrefsFileHandles, TooFewOfThemLeaveTheFileAsItIsForTheNextStart) {
     SeedFileLeftByACrash();
     const auto before = Snapshot();
     // In a child, so the limit does not outlive the case.
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(out[0]);
-        LeaveSpareFileHandles(GetParam());
-        std::string report = Prefs::Open(dir_) ? "opened" : "memory only";
-        for (const auto& e : Errors()) report += "\n" + e;
-        (void)!write(out[1], report.data(), report.size());
-        _exit(0);
-    }
-    close(out[1]);
-    std::string report;
-    char buf[512];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) report.append(buf, size_t(n));
-    close(out[0]);
-    waitpid(pid, nullptr, 0);
+    const std::string report = ReportFromChild([&] {
+                                   LeaveSpareFileHandles(GetParam());
+                                   std::string out = Prefs::Open(dir_) ? "opened" : "memory only";
+                                   for (const auto& e : Errors()) out += "\n" + e;
+                                   return out;
+                               }).value_or("the child did not start");
 
     EXPECT_EQ(report.rfind("memory only\nPrefs: cannot open '" + File().string() + "'", 0), 0u)
         << report;

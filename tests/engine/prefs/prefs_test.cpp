@@ -17,10 +17,14 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "prefs_test_support.h"
 
 namespace fs = std::filesystem;
 using eng::Prefs;
 using eng::PrefsTrouble;
+using prefs_test::CaseFolder;
+using prefs_test::Errors;
+using prefs_test::ReadAll;
 
 namespace {
 
@@ -30,12 +34,7 @@ class PrefsTest : public ::testing::Test {
     void SetUp() override {
         Prefs::Reset();
         eng::Debug::SetCapture(true);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        // The process id keeps parallel runs of the suite (other build folders) apart.
-        dir_ = fs::path(::testing::TempDir()) / ("prefs_" + std::to_string(getpid()) + "_" + name);
+        dir_ = CaseFolder("prefs");
         fs::remove_all(dir_);
     }
     void TearDown() override {
@@ -45,13 +44,6 @@ class PrefsTest : public ::testing::Test {
     }
 
     fs::path File() const { return dir_ / "prefs.sqlite"; }
-
-    static std::vector<std::string> Errors() {
-        std::vector<std::string> out;
-        for (auto& l : eng::Debug::TakeCaptured())
-            if (l.level == eng::LogLevel::Error) out.push_back(l.text);
-        return out;
-    }
 
     fs::path dir_;
 };
@@ -82,11 +74,6 @@ class Reader {
 
 void WriteFile(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 /// Files in `dir` whose name starts with "prefs.sqlite.damaged-".
@@ -355,7 +342,7 @@ TEST_P(PrefsDamageTest, TheFileIsMovedAsideAndPlayStartsFromDefaults) {
     fs::create_directories(dir_);
     GetParam().make(File());
     const bool wasFile = fs::is_regular_file(File());
-    const std::string before = wasFile ? ReadFile(File()) : "";
+    const std::string before = wasFile ? ReadAll(File()) : "";
 
     EXPECT_TRUE(Prefs::Open(dir_));
     EXPECT_TRUE(Prefs::IsOpen());
@@ -365,7 +352,7 @@ TEST_P(PrefsDamageTest, TheFileIsMovedAsideAndPlayStartsFromDefaults) {
     ASSERT_EQ(damaged.size(), 1u);
     if (wasFile) {
         // (compared as a bool: a database dump is too long to print)
-        EXPECT_TRUE(ReadFile(damaged[0]) == before);
+        EXPECT_TRUE(ReadAll(damaged[0]) == before);
     }
     auto errors = Errors();
     ASSERT_EQ(errors.size(), 1u);
@@ -408,7 +395,7 @@ TEST_P(PrefsKeptTest, TheFileIsLeftAsItIsAndPlayGoesOnInMemory) {
     fs::create_directories(dir_);
     GetParam().make(File());
     const auto type = fs::symlink_status(File()).type();
-    const std::string before = type == fs::file_type::regular ? ReadFile(File()) : "";
+    const std::string before = type == fs::file_type::regular ? ReadAll(File()) : "";
     std::vector<PrefsTrouble> toldWhat;
     Prefs::SetTroubleListener([&](PrefsTrouble t) { toldWhat.push_back(t); });
 
@@ -431,7 +418,7 @@ TEST_P(PrefsKeptTest, TheFileIsLeftAsItIsAndPlayGoesOnInMemory) {
     EXPECT_TRUE(DamagedFiles(dir_).empty());
     EXPECT_EQ(fs::symlink_status(File()).type(), type);
     if (type == fs::file_type::regular) {
-        EXPECT_TRUE(ReadFile(File()) == before);
+        EXPECT_TRUE(ReadAll(File()) == before);
     }
     EXPECT_FALSE(fs::exists(dir_ / "prefs.sqlite-wal"));
     EXPECT_FALSE(fs::exists(dir_ / "prefs.sqlite-shm"));
@@ -477,8 +464,8 @@ TEST_F(PrefsTest, WalAndShmFilesMoveWithTheDamagedFile) {
     ASSERT_TRUE(Prefs::Open(dir_));
     auto damaged = DamagedFiles(dir_);
     ASSERT_EQ(damaged.size(), 3u);
-    EXPECT_EQ(ReadFile(damaged[0].string() + "-shm"), "shm bytes");
-    EXPECT_EQ(ReadFile(damaged[0].string() + "-wal"), "wal bytes");
+    EXPECT_EQ(ReadAll(damaged[0].string() + "-shm"), "shm bytes");
+    EXPECT_EQ(ReadAll(damaged[0].string() + "-wal"), "wal bytes");
 }
 
 TEST_F(PrefsTest, WithoutAUsableFolderTheStoreRunsInMemory) {
