@@ -40,13 +40,20 @@ bool Tag(const unsigned char* p, std::string_view tag) {
     return std::memcmp(p, tag.data(), tag.size()) == 0;
 }
 
+/// The size of `file`; an error text when it is not a regular file or its size cannot be read.
+std::string RegularFileSize(const fs::path& file, uint64_t* size) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return "not a regular file";
+    *size = fs::file_size(file, ec);
+    if (ec) return "cannot read its size: " + ec.message();
+    return {};
+}
+
 /// Opens the file for reading and reads its size into `size` (when not null); an error text
 /// when it cannot be.
 std::string OpenForRead(const fs::path& file, std::ifstream& in, uint64_t* size) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return "not a regular file";
-    if (size) *size = fs::file_size(file, ec);
-    if (ec) return "cannot read its size: " + ec.message();
+    uint64_t ignored = 0;
+    if (auto e = RegularFileSize(file, size ? size : &ignored); !e.empty()) return e;
     in.open(file, std::ios::binary);
     if (!in) return "cannot open it for reading";
     return {};
@@ -59,10 +66,8 @@ std::string Megabytes(uint64_t bytes) {
 }  // namespace
 
 std::string CheckFileSize(const fs::path& file, uint64_t limit, const char* kind) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return "not a regular file";
-    const uint64_t size = fs::file_size(file, ec);
-    if (ec) return "cannot read its size: " + ec.message();
+    uint64_t size = 0;
+    if (auto e = RegularFileSize(file, &size); !e.empty()) return e;
     if (size > limit)
         return "is " + std::to_string(size) + " bytes, over the " + Megabytes(limit) +
                " limit for " + kind;
