@@ -113,9 +113,14 @@ size_t JsonNestingDepth(std::string_view text, size_t limit) {
     return deepest;
 }
 
-std::string ParseJsonDocument(std::string_view text, json* out) {
+std::string CheckJsonDepth(std::string_view text) {
     if (JsonNestingDepth(text, kMaxJsonDepth) > kMaxJsonDepth)
         return "nested deeper than " + std::to_string(kMaxJsonDepth);
+    return {};
+}
+
+std::string ParseJsonDocument(std::string_view text, json* out) {
+    if (auto e = CheckJsonDepth(text); !e.empty()) return e;
     try {
         *out = json::parse(text);
     } catch (const json::exception& e) {

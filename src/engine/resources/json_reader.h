@@ -29,6 +29,9 @@ std::string JsonPreview(const nlohmann::json& value, size_t max = kJsonPreviewLe
 /// stops once it passes `limit`, returning `limit + 1`. Malformed text is the parser's business.
 size_t JsonNestingDepth(std::string_view text, size_t limit = kMaxJsonDepth);
 
+/// An empty string when `text` nests at most `kMaxJsonDepth` deep; otherwise why not ("nested
+/// deeper than 64"). Every JSON text the engine reads goes through it.
+std::string CheckJsonDepth(std::string_view text);
 /// Parses a whole document, refusing one nested deeper than `kMaxJsonDepth` before parsing it.
 /// Returns an empty string and fills `out`, or why the text is refused ("nested deeper than 64",
 /// or the parser's message with its line and column).

@@ -311,8 +311,9 @@ std::string ReadText(const Found& f, std::shared_ptr<const std::string>* out) {
     if (auto e = ReadWhole(f.file, kMaxTextBytes, "a text file", text.get()); !e.empty()) return e;
     // A .json read as text (a level file) is parsed by its reader: the depth limit is kept here
     // so every JSON file the game reads is under it.
-    if (f.file.extension() == ".json" && JsonNestingDepth(*text) > kMaxJsonDepth)
-        return "nested deeper than " + std::to_string(kMaxJsonDepth);
+    if (f.file.extension() == ".json") {
+        if (auto e = CheckJsonDepth(*text); !e.empty()) return e;
+    }
     *out = std::move(text);
     return {};
 }
