@@ -6,11 +6,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
-out="$root/build/web-test"
+name="${WEB_NAME:-web}"  # WEB_NAME=x tests build/x/ (see build.sh)
+out="$root/build/$name-test"
 rm -rf "$out"
 mkdir -p "$out"
-if [ ! -f build/web/index.html ]; then
-  echo "browser-test: build/web/ is missing (make web)" >&2
+if [ ! -f "build/$name/index.html" ]; then
+  echo "browser-test: build/$name/ is missing (make web)" >&2
   exit 1
 fi
 chromium_bin="$(command -v chromium || true)"
@@ -43,7 +44,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-SERVE_WEB_QUIET=1 python3 scripts/web/serve.py --dir build/web --port "$web_port" \
+SERVE_WEB_QUIET=1 python3 scripts/web/serve.py --dir "build/$name" --port "$web_port" \
   >"$out/server.log" 2>&1 &
 server_pid=$!
 

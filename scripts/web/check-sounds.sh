@@ -2,13 +2,13 @@
 # Checks the browser's re-encoded sounds and music with the browser build's own SDL_mixer (its
 # stb_vorbis decoder), under node: each must decode, last as long as the desktop's original and
 # keep its loudness (web/test/sound_check.c). Skipped when nothing changed since the last pass.
-# Usage: scripts/web/check-sounds.sh ORIGINALS PACKED   (e.g. assets build/web-cmake/web-assets)
+# Usage: scripts/web/check-sounds.sh ORIGINALS PACKED [WORK]   (e.g. assets build/web-cmake/web-assets)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 originals="${1:?usage: check-sounds.sh ORIGINALS PACKED}"
 packed="${2:?usage: check-sounds.sh ORIGINALS PACKED}"
 prefix="$root/build/web-deps/prefix"
-work="$root/build/web-cmake/sound-check"
+work="${3:-$root/build/web-cmake/sound-check}"
 passed="$work/passed"
 mkdir -p "$work"
 
