@@ -2,7 +2,10 @@
 // float ranges include it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -18,6 +21,20 @@ class Random {
     static float Range(float min, float max);
     /// 0 ≤ r ≤ 1.
     static float value();
+    /// The elements in a random order, taken out one at a time: each step removes the element
+    /// at Range(0, remaining) and appends it, so n elements cost exactly n draws and a seed
+    /// always deals the same order.
+    template <class T>
+    static std::vector<T> Shuffled(std::vector<T> items) {
+        std::vector<T> out;
+        out.reserve(items.size());
+        while (!items.empty()) {
+            const int pick = Range(0, int(items.size()));
+            out.push_back(std::move(items[std::size_t(pick)]));
+            items.erase(items.begin() + pick);
+        }
+        return out;
+    }
 };
 
 }  // namespace eng

@@ -1,4 +1,8 @@
 // Input frames, events, the random source and the log switch.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core_fixture.h"
 #include "engine/core/event.h"
 #include "engine/core/random.h"
@@ -58,6 +62,39 @@ TEST_F(CoreTest, RandomRangesAndRepeatability) {
         EXPECT_EQ(Random::Range(0, 4), v);
         Random::Range(10.0f, 15.0f);  // the same draws as the first run
     }
+}
+
+// Levels and the wheel deal their order through Shuffled: a seed must keep dealing the same
+// order, and the draws after a deal must be the ones that followed it before.
+TEST_F(CoreTest, RandomShuffledTakesOutOneDrawPerElement) {
+    const std::vector<std::string> items{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
+    Random::InitState(7);
+    const std::vector<std::string> dealt = Random::Shuffled(items);
+    const int after = Random::Range(0, 1000);
+
+    // The same seed, the order taken out by hand: the element at Range(0, remaining) each time.
+    Random::InitState(7);
+    std::vector<std::string> pool = items, expected;
+    while (!pool.empty()) {
+        const int pick = Random::Range(0, int(pool.size()));
+        expected.push_back(pool[size_t(pick)]);
+        pool.erase(pool.begin() + pick);
+    }
+    EXPECT_EQ(dealt, expected);
+    EXPECT_EQ(Random::Range(0, 1000), after);
+    EXPECT_NE(dealt, items);  // seed 7 moves them (a deal that kept the order would pass above)
+    std::vector<std::string> sorted = dealt;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, items);
+
+    // Nothing to deal draws nothing; one element still draws once, as the loops it replaces did.
+    Random::InitState(7);
+    Random::Range(0, 1);
+    const int second = Random::Range(0, 1000);
+    Random::InitState(7);
+    EXPECT_TRUE(Random::Shuffled(std::vector<int>{}).empty());
+    EXPECT_EQ(Random::Shuffled(std::vector<int>{5}), std::vector<int>{5});
+    EXPECT_EQ(Random::Range(0, 1000), second);
 }
 
 TEST_F(CoreTest, LogSwitchDropsLinesAndCaptureKeepsThem) {
