@@ -143,5 +143,13 @@ struct Measure {
     double meanTaps = 0;  ///< over the deals played with helpers
 };
 Measure MeasureLevel(const LevelFile& file, int level, int deals, uint64_t seed);
+/// One deal of MeasureLevel: deals `board` (a Layout of `file`) from the next two numbers of
+/// `seeds` and plays it once without helpers and once with PlayerHelpers(level). Deals drawn in
+/// turn from one `seeds` started at a measure's seed are that measure's deals.
+struct DealOutcome {
+    bool wonNoHelpers = false, wonWithHelpers = false;
+    int taps = 0;  ///< of the play with helpers
+};
+DealOutcome MeasureDeal(Board& board, const LevelFile& file, int level, std::mt19937_64& seeds);
 
 }  // namespace solver

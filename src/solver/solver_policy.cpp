@@ -390,6 +390,20 @@ Helpers PlayerHelpers(int level) {
     return h;
 }
 
+DealOutcome MeasureDeal(Board& board, const LevelFile& file, int level, std::mt19937_64& seeds) {
+    static const Policy plain{2, false}, helped{2, true};
+    std::mt19937_64 dealRng(seeds());
+    const uint64_t playSeed = seeds();
+    Deal(board, file, level, dealRng);
+    std::mt19937_64 rngA(playSeed), rngB(playSeed);
+    DealOutcome out;
+    out.wonNoHelpers = Play(board, Helpers{}, plain, rngA).won;
+    const Result r = Play(board, PlayerHelpers(level), helped, rngB);
+    out.wonWithHelpers = r.won;
+    out.taps = r.taps;
+    return out;
+}
+
 Measure MeasureLevel(const LevelFile& file, int level, int deals, uint64_t seed) {
     Measure m;
     Board board = Layout(file, level);
@@ -397,16 +411,11 @@ Measure MeasureLevel(const LevelFile& file, int level, int deals, uint64_t seed)
     std::mt19937_64 seeds(seed);
     int winsPlain = 0, winsHelped = 0;
     long long taps = 0;
-    const Policy plain{2, false}, helped{2, true};
     for (int d = 0; d < deals; ++d) {
-        std::mt19937_64 dealRng(seeds());
-        const uint64_t playSeed = seeds();
-        Deal(board, file, level, dealRng);
-        std::mt19937_64 rngA(playSeed), rngB(playSeed);
-        winsPlain += Play(board, Helpers{}, plain, rngA).won;
-        const Result r = Play(board, PlayerHelpers(level), helped, rngB);
-        winsHelped += r.won;
-        taps += r.taps;
+        const DealOutcome o = MeasureDeal(board, file, level, seeds);
+        winsPlain += o.wonNoHelpers;
+        winsHelped += o.wonWithHelpers;
+        taps += o.taps;
     }
     m.deals = deals;
     m.winNoHelpers = double(winsPlain) / deals;
