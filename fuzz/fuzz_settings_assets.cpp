@@ -18,7 +18,7 @@
 #include "meta/rate_popup.h"
 #include "meta/reward_item.h"
 #include "meta/spin_table.h"
-#include "meta/user_skin.h"
+#include "state/user_skin.h"
 
 namespace fs = std::filesystem;
 

@@ -13,9 +13,9 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resources/resources.h"
-#include "flow/config.h"
-#include "flow/pending_rewards.h"
-#include "meta/user_skin.h"
+#include "state/config.h"
+#include "state/pending_rewards.h"
+#include "state/user_skin.h"
 
 namespace {
 

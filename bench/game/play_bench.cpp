@@ -39,9 +39,9 @@
 #include "engine/core/transform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
-#include "flow/config.h"
 #include "flow/game_play_manager.h"
 #include "flow/menu_manager.h"
+#include "state/config.h"
 
 namespace fs = std::filesystem;
 

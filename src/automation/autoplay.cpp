@@ -32,11 +32,11 @@
 #include "engine/prefs/prefs.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
-#include "flow/config.h"
 #include "flow/game_play_manager.h"
 #include "meta/lose_popup2.h"
 #include "meta/win_popup2.h"
 #include "solver/solver.h"
+#include "state/config.h"
 
 namespace automation {
 

@@ -8,9 +8,9 @@
 #include "core/item_tile_slot.h"
 #include "core/star_group.h"
 #include "engine/render/sprite_renderer.h"
-#include "flow/config.h"
 #include "flow/game_play_manager.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
 
 namespace automation {
 

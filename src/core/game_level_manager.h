@@ -23,7 +23,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/resources/template.h"
-#include "flow/config.h"
+#include "state/config.h"
 
 namespace eng {
 class Tilemap;

@@ -11,7 +11,7 @@
 #include "engine/render/tilemap.h"
 #include "engine/tween/transform_tweens.h"
 #include "flow/game_play_manager.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 /// Taps are ignored until this many seconds after the last floor's entry delay (1.0 s flight

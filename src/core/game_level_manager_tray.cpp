@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "flow/game_play_manager.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 SoundManager* Sound() {

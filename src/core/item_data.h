@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "flow/config.h"
+#include "state/config.h"
 
 /// One item kind. Obtain it through `ItemData::Get`: there is exactly one asset per kind for the
 /// whole process, so two tiles show the same kind exactly when their `ItemData` pointers match.

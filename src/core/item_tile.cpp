@@ -15,8 +15,8 @@
 #include "engine/resources/resources.h"
 #include "engine/tween/transform_tweens.h"
 #include "flow/game_play_manager.h"
-#include "flow/sound_manager.h"
-#include "meta/user_skin.h"
+#include "sound/sound_manager.h"
+#include "state/user_skin.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/core/routine.h"
 #include "engine/physics/listeners.h"
 #include "engine/tween/tween.h"
-#include "flow/config.h"
+#include "state/config.h"
 
 namespace eng {
 class BoxCollider2D;

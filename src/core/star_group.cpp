@@ -10,7 +10,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_tweens.h"
-#include "flow/config.h"
+#include "state/config.h"
 
 namespace {
 float Threshold(const ConfigLevelGame& c, int index) {

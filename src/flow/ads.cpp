@@ -7,8 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "flow/config.h"
 #include "flow/game_play_manager.h"
+#include "state/config.h"
 
 void Ads::Start() {
     // A reloaded play screen starts a fresh 15 s wait.

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/ui/virtual_grid.h"
-#include "flow/config.h"
+#include "state/config.h"
 
 void MyGridItemViewsHolder::CollectViews(eng::GameObject* cellRoot) {
     root = cellRoot;

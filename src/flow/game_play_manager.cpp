@@ -14,7 +14,6 @@
 #include "engine/resources/resources.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
-#include "flow/sound_manager.h"
 #include "meta/button_item_lock_manager.h"
 #include "meta/buy_item_popup.h"
 #include "meta/free_item_popup.h"
@@ -22,6 +21,7 @@
 #include "meta/shop_popup2.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "sound/sound_manager.h"
 
 eng::Ref<GamePlayManager> GamePlayManager::instance;
 

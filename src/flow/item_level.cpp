@@ -7,9 +7,9 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "flow/config.h"
 #include "flow/level_popup.h"
 #include "meta/tb_ui_button.h"
+#include "state/config.h"
 
 void ItemLevel::Start() {
     eng::Ref<ItemLevel> self = this;

@@ -3,8 +3,8 @@
 
 #include "ads/qvr_global.h"
 #include "engine/ui/button.h"
-#include "flow/config.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
 
 void Item_LookVideo_GetCoins::Start() {
     if (!btnBuy) return;

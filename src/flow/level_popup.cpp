@@ -7,10 +7,10 @@
 #include "engine/core/scene.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
-#include "flow/config.h"
 #include "flow/game_play_manager.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "state/config.h"
 
 eng::Ref<LevelPopup> LevelPopup::instance;
 

@@ -6,9 +6,9 @@
 #include "ads/qvr_global.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "flow/config.h"
-#include "flow/music_manager.h"
 #include "flow/save_trouble_notice.h"
+#include "sound/music_manager.h"
+#include "state/config.h"
 
 eng::Ref<LoadSceneManager> LoadSceneManager::instance;
 

@@ -9,10 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "flow/config.h"
 #include "flow/level_popup.h"
-#include "flow/pending_rewards.h"
-#include "flow/sound_manager.h"
 #include "meta/chest_popup.h"
 #include "meta/menu_coin_group.h"
 #include "meta/notification_popup.h"
@@ -22,6 +19,9 @@
 #include "meta/star_chest_button.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
+#include "state/pending_rewards.h"
 
 eng::Ref<MenuManager> MenuManager::instance;
 

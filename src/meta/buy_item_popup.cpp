@@ -8,12 +8,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "flow/game_play_manager.h"
-#include "flow/sound_manager.h"
 #include "meta/item_shop.h"
 #include "meta/notification_popup.h"
 #include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "sound/sound_manager.h"
 
 eng::Ref<BuyItemPopup> BuyItemPopup::instance;
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "flow/config.h"
-#include "flow/config_records.h"
+#include "state/config.h"
+#include "state/config_records.h"
 
 namespace eng {
 class GameObject;

@@ -13,12 +13,12 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_tweens.h"
 #include "flow/game_play_manager.h"
-#include "flow/sound_manager.h"
 #include "meta/notification_popup.h"
 #include "meta/popup_parts.h"
 #include "meta/reward_item.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "sound/sound_manager.h"
 
 eng::Ref<ChestPopup> ChestPopup::instance;
 

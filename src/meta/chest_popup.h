@@ -13,7 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/resources/template.h"
-#include "flow/config_records.h"
+#include "state/config_records.h"
 
 namespace eng {
 class GameObject;

@@ -6,7 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/text.h"
-#include "flow/config.h"
+#include "state/config.h"
 
 namespace coin_display {
 

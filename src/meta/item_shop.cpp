@@ -5,11 +5,11 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
-#include "flow/config.h"
 #include "flow/game_play_manager.h"
-#include "flow/sound_manager.h"
 #include "meta/notification_popup.h"
 #include "meta/tb_ui_button.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
 
 namespace item_shop_detail {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/ui/text.h"
-#include "flow/config.h"
-#include "flow/sound_manager.h"
 #include "meta/item_shop.h"
 #include "meta/tb_ui_button.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
 
 void ItemShop_FreeCoin::Awake() {
     eng::Ref<ItemShop_FreeCoin> self = this;

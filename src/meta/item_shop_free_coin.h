@@ -3,7 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "flow/config_records.h"
+#include "state/config_records.h"
 
 namespace eng {
 class Text;

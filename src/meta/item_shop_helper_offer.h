@@ -5,7 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "flow/config.h"
+#include "state/config.h"
 
 class TBUIButton;
 

@@ -5,11 +5,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-#include "flow/config.h"
-#include "flow/sound_manager.h"
 #include "meta/item_shop.h"
 #include "meta/notification_popup.h"
 #include "meta/tb_ui_button.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
 
 namespace {
 void SetActive(const eng::Ref<eng::GameObject>& o, bool active) {

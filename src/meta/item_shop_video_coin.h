@@ -5,7 +5,7 @@
 #include "ads/admob_manager.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "flow/config_records.h"
+#include "state/config_records.h"
 
 namespace eng {
 class GameObject;

@@ -10,12 +10,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "flow/config.h"
 #include "flow/game_play_manager.h"
-#include "flow/sound_manager.h"
 #include "meta/notification_popup.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
 
 eng::Ref<LosePopup2> LosePopup2::instance;
 

@@ -2,11 +2,11 @@
 #include "meta/menu_coin_group.h"
 
 #include "engine/ui/text.h"
-#include "flow/config.h"
 #include "flow/menu_manager.h"
 #include "meta/coin_group.h"
 #include "meta/shop_popup2.h"
 #include "meta/tb_ui_button.h"
+#include "state/config.h"
 
 void Menu_CoinGroup::Start() {
     eng::Ref<Menu_CoinGroup> self = this;

@@ -8,7 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 
 eng::Ref<NotificationPopup> NotificationPopup::instance;
 

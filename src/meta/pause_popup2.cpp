@@ -8,12 +8,12 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
-#include "flow/config.h"
 #include "flow/game_play_manager.h"
-#include "flow/music_manager.h"
-#include "flow/sound_manager.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "sound/music_manager.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
 
 eng::Ref<PausePopup2> PausePopup2::instance;
 

@@ -10,14 +10,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "flow/config.h"
-#include "flow/config_records.h"
 #include "flow/game_play_manager.h"
-#include "flow/pending_rewards.h"
-#include "flow/sound_manager.h"
 #include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
+#include "state/config_records.h"
+#include "state/pending_rewards.h"
 
 eng::Ref<PiggyBankPopup> PiggyBankPopup::instance;
 

@@ -5,9 +5,9 @@
 #include "engine/core/time.h"
 #include "engine/device/application.h"
 #include "engine/prefs/prefs.h"
-#include "flow/sound_manager.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "sound/sound_manager.h"
 
 eng::Ref<QuitConfirm> QuitConfirm::instance;
 

@@ -7,9 +7,9 @@
 #include "engine/device/device.h"
 #include "engine/resources/json_reader.h"
 #include "engine/resources/resources.h"
-#include "flow/config.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "state/config.h"
 
 eng::Ref<RatePopup> RatePopup::instance;
 

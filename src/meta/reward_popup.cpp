@@ -10,13 +10,13 @@
 #include "engine/tween/tween.h"
 #include "flow/game_play_manager.h"
 #include "flow/menu_manager.h"
-#include "flow/pending_rewards.h"
-#include "flow/sound_manager.h"
 #include "meta/notification_popup.h"
 #include "meta/popup_parts.h"
 #include "meta/reward_item.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "sound/sound_manager.h"
+#include "state/pending_rewards.h"
 
 eng::Ref<RewardPopup> RewardPopup::instance;
 

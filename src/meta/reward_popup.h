@@ -10,7 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/resources/template.h"
-#include "flow/config_records.h"
+#include "state/config_records.h"
 
 namespace eng {
 class GameObject;

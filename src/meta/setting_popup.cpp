@@ -3,12 +3,12 @@
 
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
-#include "flow/config.h"
 #include "flow/menu_manager.h"
-#include "flow/music_manager.h"
-#include "flow/sound_manager.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "sound/music_manager.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
 
 eng::Ref<SettingPopup> SettingPopup::instance;
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/scroll_rect.h"
-#include "flow/sound_manager.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "sound/sound_manager.h"
 
 eng::Ref<ShopPopup2> ShopPopup2::instance;
 

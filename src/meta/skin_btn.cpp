@@ -7,8 +7,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "flow/config.h"
-#include "meta/user_skin.h"
+#include "state/config.h"
+#include "state/user_skin.h"
 
 namespace {
 void SetShown(const eng::Ref<eng::Text>& t, bool shown) {

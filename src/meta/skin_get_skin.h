@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "meta/user_skin.h"
+#include "state/user_skin.h"
 
 class GetSkin : public eng::Component {
   public:

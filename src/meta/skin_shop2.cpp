@@ -2,10 +2,10 @@
 #include "meta/skin_shop2.h"
 
 #include "engine/core/game_object.h"
-#include "flow/sound_manager.h"
 #include "meta/skin_btn.h"
 #include "meta/skin_get_skin.h"
 #include "meta/tb_ui_view.h"
+#include "sound/sound_manager.h"
 
 namespace {
 void SetActive(const eng::Ref<eng::GameObject>& o, bool active) {

@@ -5,9 +5,9 @@
 #include "engine/core/random.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/image.h"
-#include "flow/config.h"
 #include "meta/spin_countdown.h"
 #include "meta/tb_ui_button.h"
+#include "state/config.h"
 
 void SpinButtonManager::Awake() {
     buttonSpin = gameObject()->GetComponent<TBUIButton>();

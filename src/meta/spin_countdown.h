@@ -8,7 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "flow/config.h"
+#include "state/config.h"
 
 namespace eng {
 class Image;

@@ -14,14 +14,14 @@
 #include "engine/core/random.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/text.h"
-#include "flow/config.h"
 #include "flow/game_play_manager.h"
-#include "flow/pending_rewards.h"
-#include "flow/sound_manager.h"
 #include "meta/notification_popup.h"
 #include "meta/spin_item.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
+#include "state/pending_rewards.h"
 #include "tamber/random_extension.h"
 
 eng::Ref<SpinPopup> SpinPopup::instance;

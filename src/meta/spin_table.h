@@ -14,7 +14,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "flow/config_records.h"
+#include "state/config_records.h"
 
 struct SpinTable {
     static constexpr size_t kSectorCount = 8;

@@ -9,9 +9,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "flow/config.h"
 #include "flow/menu_manager.h"
 #include "meta/tb_ui_button.h"
+#include "state/config.h"
 
 void StarChestButton::Start() {
     eng::Ref<StarChestButton> self = this;

@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 
 // ---- Press animation -----------------------------------------------------------------------
 

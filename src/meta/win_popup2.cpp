@@ -12,12 +12,12 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "flow/config.h"
 #include "flow/game_play_manager.h"
-#include "flow/sound_manager.h"
 #include "meta/notification_popup.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
 
 eng::Ref<WinPopup2> WinPopup2::instance;
 

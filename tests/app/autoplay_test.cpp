@@ -16,7 +16,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/headless_audio.h"
 #include "engine/prefs/prefs.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace fs = std::filesystem;
 

@@ -11,8 +11,8 @@
 #include "core/item_tile_slot.h"
 #include "engine/core/time.h"
 #include "engine/render/sprite_renderer.h"
-#include "meta/user_skin.h"
 #include "scenes/game_fixture.h"
+#include "state/user_skin.h"
 
 class BoardFixture : public GameFixture {
   protected:

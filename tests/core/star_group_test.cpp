@@ -9,8 +9,8 @@
 #include "engine/core/time.h"
 #include "engine/headless_runner.h"
 #include "engine/ui/image.h"
-#include "flow/config.h"
 #include "scenes/game_fixture.h"
+#include "state/config.h"
 
 namespace {
 

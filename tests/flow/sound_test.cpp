@@ -16,10 +16,10 @@
 #include "engine/core/scene.h"
 #include "engine/headless_runner.h"
 #include "engine/resources/resources.h"
-#include "flow/config.h"
-#include "flow/music_manager.h"
-#include "flow/sound_manager.h"
 #include "scenes/game/audio_objects.h"
+#include "sound/music_manager.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
 
 namespace fs = std::filesystem;
 using eng::AudioEventKind;

@@ -7,11 +7,11 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "flow/pending_rewards.h"
 #include "meta/piggy_bank_popup.h"
 #include "meta/result_popup_fixture.h"
 #include "meta/reward_popup.h"
 #include "meta/store_on_disk.h"
+#include "state/pending_rewards.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "meta/skin_shop2.h"
 #include "meta/store_on_disk.h"
 #include "meta/tb_ui_view.h"
-#include "meta/user_skin.h"
 #include "scenes/menu_fixture.h"
+#include "state/user_skin.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "meta/user_skin.h"
 #include "scenes/game_fixture.h"
+#include "state/user_skin.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 
 #include "engine/core/random.h"
 #include "engine/ui/text.h"
-#include "flow/pending_rewards.h"
 #include "meta/held_back_videos.h"
 #include "meta/result_popup_fixture.h"
 #include "meta/reward_popup.h"
@@ -18,6 +17,7 @@
 #include "meta/spin_item.h"
 #include "meta/spin_popup.h"
 #include "meta/store_on_disk.h"
+#include "state/pending_rewards.h"
 #include "tamber/random_extension.h"
 
 namespace {

@@ -19,10 +19,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
-#include "flow/config.h"
-#include "flow/sound_manager.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
 
 namespace tbui_test {
 

@@ -25,16 +25,16 @@
 #include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/event_system.h"
-#include "flow/config.h"
 #include "flow/game_play_manager.h"
 #include "flow/load_scene_manager.h"
 #include "flow/menu_manager.h"
-#include "flow/music_manager.h"
 #include "flow/pre_load_scene_manager.h"
-#include "flow/sound_manager.h"
 #include "meta/tb_ui_button.h"
 #include "scenes/game/game_scenes.h"
 #include "scenes/game/game_statics.h"
+#include "sound/music_manager.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
 
 class GameFixture : public ::testing::Test {
   protected:

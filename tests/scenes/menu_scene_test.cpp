@@ -12,7 +12,6 @@
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "flow/pending_rewards.h"
 #include "flow/save_trouble_notice.h"
 #include "meta/chest_popup.h"
 #include "meta/coin_group.h"
@@ -23,6 +22,7 @@
 #include "meta/star_chest_button.h"
 #include "meta/tb_ui_view.h"
 #include "scenes/menu_fixture.h"
+#include "state/pending_rewards.h"
 
 namespace {
 

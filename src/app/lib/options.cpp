@@ -9,7 +9,7 @@
 
 #include "ads/qvr_type.h"
 #include "automation/autoplay.h"
-#include "flow/config.h"
+#include "state/config.h"
 
 namespace app {
 

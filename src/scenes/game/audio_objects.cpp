@@ -8,8 +8,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
-#include "flow/music_manager.h"
-#include "flow/sound_manager.h"
+#include "sound/music_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 

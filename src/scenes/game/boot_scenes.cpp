@@ -11,15 +11,15 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "flow/load_scene_manager.h"
-#include "flow/music_manager.h"
 #include "flow/pre_load_scene_manager.h"
-#include "flow/sound_manager.h"
-#include "meta/user_skin.h"
 #include "scenes/game/audio_objects.h"
 #include "scenes/game/game_scenes.h"
 #include "scenes/game/popups.h"
 #include "scenes/game/title_art.h"
 #include "scenes/game/ui_build.h"
+#include "sound/music_manager.h"
+#include "sound/sound_manager.h"
+#include "state/user_skin.h"
 
 namespace game_scenes {
 

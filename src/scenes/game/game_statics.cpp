@@ -6,13 +6,10 @@
 #include "ads/qvr_bridge.h"
 #include "ads/qvr_global.h"
 #include "ads/qvr_velk_ad_manager.h"
-#include "flow/config.h"
 #include "flow/game_play_manager.h"
 #include "flow/load_scene_manager.h"
-#include "flow/music_manager.h"
 #include "flow/pre_load_scene_manager.h"
 #include "flow/save_trouble_notice.h"
-#include "flow/sound_manager.h"
 #include "meta/buy_item_popup.h"
 #include "meta/chest_popup.h"
 #include "meta/free_item_popup.h"
@@ -25,9 +22,12 @@
 #include "meta/shop_popup2.h"
 #include "meta/spin_popup.h"
 #include "meta/tb_ui_button.h"
-#include "meta/user_skin.h"
 #include "meta/win_popup2.h"
 #include "scenes/game/game_scenes.h"
+#include "sound/music_manager.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
+#include "state/user_skin.h"
 
 void ResetGameStatics() {
     Config::ResetForTests();

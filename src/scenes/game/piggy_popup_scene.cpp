@@ -6,7 +6,6 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "flow/config.h"
 #include "flow/game_play_manager.h"
 #include "meta/back_light_rotate_effect.h"
 #include "meta/piggy_bank_popup.h"
@@ -15,6 +14,7 @@
 #include "scenes/game/popup_kit.h"
 #include "scenes/game/popups.h"
 #include "scenes/game/ui_build.h"
+#include "state/config.h"
 
 namespace game_scenes {
 

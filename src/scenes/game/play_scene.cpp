@@ -35,7 +35,6 @@
 #include "meta/spin_popup.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
-#include "meta/user_skin.h"
 #include "meta/win_popup2.h"
 #include "scenes/game/coin_displays.h"
 #include "scenes/game/game_scenes.h"
@@ -44,6 +43,7 @@
 #include "scenes/game/screen_anchored_marker.h"
 #include "scenes/game/sorting_layers.h"
 #include "scenes/game/ui_build.h"
+#include "state/user_skin.h"
 
 namespace game_scenes {
 

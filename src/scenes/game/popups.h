@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "flow/config.h"
+#include "state/config.h"
 
 namespace eng {
 class GameObject;

@@ -11,7 +11,6 @@
 #include "engine/ui/mask.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
-#include "flow/config.h"
 #include "flow/item_look_video_get_coins.h"
 #include "meta/back_light_rotate_effect.h"
 #include "meta/buy_item_popup.h"
@@ -30,6 +29,7 @@
 #include "scenes/game/popup_kit.h"
 #include "scenes/game/popups.h"
 #include "scenes/game/ui_build.h"
+#include "state/config.h"
 
 namespace game_scenes {
 

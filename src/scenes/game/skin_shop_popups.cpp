@@ -14,11 +14,11 @@
 #include "meta/skin_shop2.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
-#include "meta/user_skin.h"
 #include "scenes/game/coin_displays.h"
 #include "scenes/game/popup_kit.h"
 #include "scenes/game/popups.h"
 #include "scenes/game/ui_build.h"
+#include "state/user_skin.h"
 
 namespace game_scenes {
 

@@ -9,7 +9,6 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "flow/config.h"
 #include "meta/spin_countdown.h"
 #include "meta/spin_item.h"
 #include "meta/spin_popup.h"
@@ -19,6 +18,7 @@
 #include "scenes/game/popup_kit.h"
 #include "scenes/game/popups.h"
 #include "scenes/game/ui_build.h"
+#include "state/config.h"
 
 namespace game_scenes {
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "flow/config_records.h"
+#include "state/config_records.h"
 
 /// The three kinds of skin.
 enum class SkinType { MAIN_BG = 0, GAME_BG = 1, CARD = 2 };

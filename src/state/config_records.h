@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "flow/config.h"
+#include "state/config.h"
 
 /// One reward, shop or wheel entry. A new record grants nothing (COIN, 0, 0).
 struct ConfigItemShopData {

@@ -1,12 +1,12 @@
 // PendingRewards: the stored list {"next": id, "rewards": [{"id", "source", "items"}]}.
-#include "flow/pending_rewards.h"
+#include "state/pending_rewards.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
-#include "flow/config.h"
+#include "state/config.h"
 
 namespace {
 

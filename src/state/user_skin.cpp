@@ -1,5 +1,5 @@
 // UserSkin: the lists, their operations, and the stored ownership and use.
-#include "meta/user_skin.h"
+#include "state/user_skin.h"
 
 #include <algorithm>
 #include <climits>

@@ -10,9 +10,9 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
-#include "flow/config.h"
-#include "flow/config_records.h"
-#include "flow/pending_rewards.h"
+#include "state/config.h"
+#include "state/config_records.h"
+#include "state/pending_rewards.h"
 
 namespace fs = std::filesystem;
 using Prefs = eng::Prefs;

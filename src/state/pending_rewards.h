@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/config_records.h"
+#include "state/config_records.h"
 
 /// One reward waiting to be collected.
 struct PendingReward {

@@ -1,12 +1,12 @@
 // MusicManager: one looping background track, chosen once per run.
-#include "flow/music_manager.h"
+#include "sound/music_manager.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "flow/config.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
+#include "state/config.h"
 
 void MusicManager::Awake() {
     instance = this;

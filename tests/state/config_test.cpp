@@ -14,8 +14,8 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resources/resources.h"
-#include "flow/config.h"
-#include "flow/config_records.h"
+#include "state/config.h"
+#include "state/config_records.h"
 
 namespace fs = std::filesystem;
 using Prefs = eng::Prefs;

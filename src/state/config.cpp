@@ -1,5 +1,5 @@
 // Config: constants, run state and the persistent player state in the preference store.
-#include "flow/config.h"
+#include "state/config.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,7 +11,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/resources/json_reader.h"
 #include "engine/resources/resources.h"
-#include "flow/config_records.h"
+#include "state/config_records.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // SoundManager: one-shot sound effects, gated by Config::isSound.
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 
 #include <utility>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "flow/config.h"
+#include "state/config.h"
 
 namespace {
 /// Names played since the last TakePlayedNames (process lifetime), the latest ones at most.
