@@ -38,4 +38,8 @@ std::optional<std::string> Encode(const LevelFile& level, std::string* error = n
 /// ("This level code is damaged (its check does not match).").
 std::optional<LevelFile> Decode(std::string_view code, std::string* error = nullptr);
 
+/// The level as a level file's text, laid out as the shipped files are (one line a row);
+/// ParseLevelText reads it back to the same level. Numbers are written in hundredths.
+std::string ToJsonText(const LevelFile& level);
+
 }  // namespace level_code

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board_area.h"
+#include "core/level_code.h"
 
 namespace levelgen {
 
@@ -206,16 +207,6 @@ LevelFile ToFile(const std::vector<Floor>& floors, float scale, float bx, float 
     return file;
 }
 
-std::string Num(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", double(v));
-    std::string s = buf;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
-}
-
 }  // namespace
 
 const char* OverlapName(Overlap o) {
@@ -306,39 +297,7 @@ bool FitsScreen(const LevelFile& file, std::string* why) {
 }
 
 std::string LevelJson(const LevelFile& file) {
-    std::string out = "{\n  \"kinds\": [";
-    for (size_t i = 0; i < file.kinds.size(); ++i)
-        out += (i ? ", " : "") + std::to_string(file.kinds[i]);
-    out += "],\n";
-    const ConfigLevelGame& c = file.config;
-    auto list = [](const auto& v) {
-        std::string s = "[";
-        for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + Num(float(v[i]));
-        return s + "]";
-    };
-    out += "  \"config\": {\"timeA\": " + Num(c.timeA) +
-           ", \"listScrore_Stars\": " + list(c.listScrore_Stars) +
-           ", \"listRewards_CoinValue\": " + list(c.listRewards_CoinValue) +
-           ", \"listXReward_Value\": " + list(c.listXReward_Value) +
-           ", \"listXReward_Percent\": " + list(c.listXReward_Percent) + "},\n";
-    std::string scale = Num(file.boardScale);
-    if (scale.find('.') == std::string::npos) scale += ".0";
-    out += "  \"board\": {\"scale\": " + scale + ", \"position\": [" + Num(file.boardX) + ", " +
-           Num(file.boardY) + "]},\n";
-    out += "  \"floors\": [\n";
-    for (size_t f = 0; f < file.floors.size(); ++f) {
-        const LevelFloorLayout& fl = file.floors[f];
-        out += "    {\"offset\": [" + Num(fl.offsetX) + ", " + Num(fl.offsetY) +
-               "], \"origin\": [" + std::to_string(fl.originX) + ", " + std::to_string(fl.originY) +
-               "],\n";
-        out += "     \"rows\": [";
-        for (size_t r = 0; r < fl.rows.size(); ++r)
-            out += (r ? ",\n              \"" : "\"") + fl.rows[r] + "\"";
-        out += "]}";
-        out += f + 1 < file.floors.size() ? ",\n" : "\n";
-    }
-    out += "  ]\n}\n";
-    return out;
+    return level_code::ToJsonText(file);
 }
 
 }  // namespace levelgen
