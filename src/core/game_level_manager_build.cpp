@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "core/board_events.h"
 #include "core/game_level_manager.h"
 #include "core/item_tile.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/render/tilemap.h"
 #include "engine/tween/transform_tweens.h"
-#include "flow/game_play_manager.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -19,8 +19,8 @@ namespace {
 constexpr double kStartSignalBase = 1.05;
 
 int PlayLevel() {
-    GamePlayManager* play = GamePlayManager::instance.get();
-    return play ? play->level : 0;
+    BoardEvents* play = BoardEvents::Current();
+    return play ? play->GetLevel() : 0;
 }
 }  // namespace
 
@@ -53,8 +53,8 @@ void GameLevelManager::ReadDataTileMap() {
                     listItemTileDatas.emplace_back(int(f), running, TilePos{x, y});
                 }
     }
-    GamePlayManager* play = GamePlayManager::instance.get();
-    if (play && play->isPlayTest) {
+    BoardEvents* play = BoardEvents::Current();
+    if (play && play->IsPlayTest()) {
         // The tallest column over all floors, in rows.
         int height = 0;
         for (const auto& m : listTileMaps) {
@@ -181,7 +181,7 @@ eng::Routine GameLevelManager::PlaySound_MoveBoardStart(int floorIndex) {
 
 eng::Routine GameLevelManager::SetStartLevelGaME() {
     co_await eng::WaitForSeconds(0.04 * double(listFloors.size()) + kStartSignalBase);
-    if (GamePlayManager* play = GamePlayManager::instance.get()) play->SetStartPlayingGame();
+    if (BoardEvents* play = BoardEvents::Current()) play->SetStartPlayingGame();
 }
 
 eng::Routine GameLevelManager::ShowSlotBG() {

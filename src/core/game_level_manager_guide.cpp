@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "core/board_events.h"
 #include "core/game_level_manager.h"
 #include "core/item_tile.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
-#include "flow/game_play_manager.h"
 
 namespace {
 /// A float as the debug log writes it: shortest form ("1.2", "-2.4").
@@ -50,7 +50,7 @@ void GameLevelManager::SetNextTut1(ItemTile* itemTile) {
     }
     if (handGuild) eng::Destroy(handGuild.get());
     handGuild.reset();
-    if (GamePlayManager* play = GamePlayManager::instance.get()) play->HideTut1();
+    if (BoardEvents* play = BoardEvents::Current()) play->HideTut1();
     SetSlotBGLayer("Default");
 }
 

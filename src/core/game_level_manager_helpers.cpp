@@ -3,12 +3,12 @@
 #include <set>
 #include <string>
 
+#include "core/board_events.h"
 #include "core/game_level_manager.h"
 #include "core/item_tile.h"
 #include "core/item_tile_slot.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "flow/game_play_manager.h"
 
 namespace {
 
@@ -187,7 +187,7 @@ void GameLevelManager::SetSuggest() {
     TileList result = AI_Suggest();
     eng::Debug::Log("listItemTileSuggests:" + std::to_string(result.size()));
     if (result.empty()) return;
-    if (GamePlayManager* play = GamePlayManager::instance.get()) play->SetSuggestSuccess();
+    if (BoardEvents* play = BoardEvents::Current()) play->SetSuggestSuccess();
     StartRoutine(SetSuggest_IEnumerator(std::move(result)));
 }
 
@@ -227,10 +227,10 @@ eng::Routine GameLevelManager::Revive_IEnumerator() {
 
 void GameLevelManager::OnGift() {
     eng::Debug::Log("展示礼物");
-    GamePlayManager* play = GamePlayManager::instance.get();
+    BoardEvents* play = BoardEvents::Current();
     if (!play) return;
     play->HideTut_HandGuide();
-    if (play->gift) play->gift->SetActive(true);
+    play->ShowGift();
 }
 
 void GameLevelManager::GiftClose() {

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "core/board_events.h"
 #include "core/game_level_manager.h"
 #include "core/item_tile.h"
 #include "core/item_tile_slot.h"
-#include "core/star_group.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "flow/game_play_manager.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -63,7 +62,7 @@ void GameLevelManager::AddItemSlot(ItemTile* itemTile) {
         StartRoutine(SetListItemSlot_ResetPosition_Now());
     }
     if (Config::CheckTutorial_2())
-        if (GamePlayManager* play = GamePlayManager::instance.get()) play->ShowTut2();
+        if (BoardEvents* play = BoardEvents::Current()) play->ShowTut2();
 }
 
 eng::Routine GameLevelManager::SetListItemSlot_ResetPosition_Now() {
@@ -113,8 +112,7 @@ void GameLevelManager::SetMoveItemSlot_Finished(ItemTile* _itemTile) {
         StartRoutine(SetListItemSlot_ResetPosition());
         StartRoutine(CheckGameWin());
         if (SoundManager* s = Sound()) s->PlaySound_FreeBlock();
-        GamePlayManager* play = GamePlayManager::instance.get();
-        if (play && play->starGroup) play->starGroup->AddScore();
+        if (BoardEvents* play = BoardEvents::Current()) play->SetAddScore();
         Config::AddPiggyBank_Coin();
     } else {
         const size_t held = listItemSlots.size();
@@ -163,10 +161,10 @@ eng::Routine GameLevelManager::CheckGameOver_IEnumerator() {
 
 void GameLevelManager::SetGameWin() {
     eng::Debug::LogError("GAME WIN");
-    if (GamePlayManager* play = GamePlayManager::instance.get()) play->SetGameWin();
+    if (BoardEvents* play = BoardEvents::Current()) play->SetGameWin();
 }
 
 void GameLevelManager::SetGameOver() {
     eng::Debug::LogError("GAME OVER");
-    if (GamePlayManager* play = GamePlayManager::instance.get()) play->SetGameLose();
+    if (BoardEvents* play = BoardEvents::Current()) play->SetGameLose();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/board_events.h"
 #include "core/game_level_manager.h"
 #include "core/item_tile_check_collision.h"
 #include "engine/core/input.h"
@@ -14,7 +15,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/transform_tweens.h"
-#include "flow/game_play_manager.h"
 #include "sound/sound_manager.h"
 #include "state/user_skin.h"
 
@@ -246,7 +246,7 @@ void ItemTile::SetTouchItemTile() {
         eng::Debug::Log("Chua the chuyen xuong slot");
         return;
     }
-    if (GamePlayManager* play = GamePlayManager::instance.get()) play->HideTut_HandGuide();
+    if (BoardEvents* play = BoardEvents::Current()) play->HideTut_HandGuide();
     if (SoundManager* s = Sound()) s->PlaySound_BlockClick();
     ShowChecker(false);
     SetLayer_Move();

@@ -79,6 +79,8 @@ void LockHelperButton(const eng::Ref<TBUIButton>& button, bool isLock) {
 
 void GamePlayManager::Awake() {
     instance = this;
+    BoardEvents::SetCurrent(this);
+    PlayScreen::SetCurrent(this);
     // Config's tutorial checks ask for "the running play screen's level".
     eng::Ref<GamePlayManager> self = this;
     Config::playLevelProvider = [self] { return self ? self->level : 0; };
@@ -86,6 +88,8 @@ void GamePlayManager::Awake() {
 
 void GamePlayManager::ResetForTests() {
     instance.reset();
+    BoardEvents::Reset();
+    PlayScreen::Reset();
 }
 
 void GamePlayManager::OnDestroy() {
@@ -306,4 +310,16 @@ void GamePlayManager::CloseChestPopup() {}
 
 void GamePlayManager::SetAddScore() {
     if (starGroup) starGroup->AddScore();
+}
+
+int GamePlayManager::GetLevel() const {
+    return level;
+}
+
+bool GamePlayManager::IsPlayTest() const {
+    return isPlayTest;
+}
+
+void GamePlayManager::ShowGift() {
+    if (gift) gift->SetActive(true);
 }

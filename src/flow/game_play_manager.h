@@ -13,10 +13,12 @@
 
 #include <vector>
 
+#include "core/board_events.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "meta/play_screen.h"
 #include "state/config.h"
 #include "state/config_records.h"
 
@@ -38,7 +40,8 @@ class PiggyBankPopup;
 class RatePopup;
 class ShopPopup2;
 
-class GamePlayManager : public eng::Component {
+/// The board reports to it (BoardEvents) and the popups call it (PlayScreen).
+class GamePlayManager : public eng::Component, public BoardEvents, public PlayScreen {
   public:
     /// The live controller; set when the object is created (Awake), never cleared.
     static eng::Ref<GamePlayManager> instance;
@@ -99,7 +102,8 @@ class GamePlayManager : public eng::Component {
     bool isShowAutoSuggest_Shuffle = false;
 
     // Engine lifecycle.
-    /// Sets `instance` and makes this screen's level the one Config's tutorial checks read.
+    /// Sets `instance`, registers the screen with the board and the popups, and makes this
+    /// screen's level the one Config's tutorial checks read.
     void Awake() override;
     /// Start-up: level choice, level load, display build.
     void Start() override;
@@ -129,40 +133,46 @@ class GamePlayManager : public eng::Component {
     // Scene bindings.
     void GiftAdd();
     void CloseGift();
-    void OpenFreeItemPopup(Config::ITEMHELP_TYPE type);
-    void OpenBuyItemPopup(Config::ITEMHELP_TYPE type);
+    void OpenFreeItemPopup(Config::ITEMHELP_TYPE type) override;
+    void OpenBuyItemPopup(Config::ITEMHELP_TYPE type) override;
     void ResetTimeAutoSuggest();
-    void SetAddScore();
+    void SetAddScore() override;
     void OpenSpinPopup();
 
-    // Called by the board.
-    void SetStartPlayingGame();
-    void SetGameWin();
-    void SetGameLose();
-    void SetSuggestSuccess();
+    // Called by the board (BoardEvents).
+    /// `level`.
+    int GetLevel() const override;
+    /// `isPlayTest`.
+    bool IsPlayTest() const override;
+    void SetStartPlayingGame() override;
+    void SetGameWin() override;
+    void SetGameLose() override;
+    void SetSuggestSuccess() override;
+    /// Shows `gift`.
+    void ShowGift() override;
 
-    // Called by the popups.
-    void SetUnPause();
-    void CloseShopSucces();
-    void SetRevive_Success();
-    void SetNextGame();
-    void SetReplayGame();
-    void OpenShopPopup();
+    // Called by the popups (PlayScreen).
+    void SetUnPause() override;
+    void CloseShopSucces() override;
+    void SetRevive_Success() override;
+    void SetNextGame() override;
+    void SetReplayGame() override;
+    void OpenShopPopup() override;
     /// `pendingRewardId`: the stored record of a reward already paid for (PendingRewards).
     void OpenRewardPopup(const std::vector<ConfigItemShopData>& list, bool isShowCollectx2,
-                         int pendingRewardId = 0);
+                         int pendingRewardId = 0) override;
     /// Back to playing, or to the wheel's state while the wheel is still open under the popup.
-    void SetRewardPpopup_Finished();
-    void SetFreeItem_Success();
+    void SetRewardPpopup_Finished() override;
+    void SetFreeItem_Success() override;
     /// Refreshes the three helper count labels, "+" badges and lock decorations.
-    void SetUpdate_CountItem();
-    void OpenRatePopup();
-    void CloseChestPopup();
+    void SetUpdate_CountItem() override;
+    void OpenRatePopup() override;
+    void CloseChestPopup() override;
 
     // Tutorials and the pointing hand.
     void ShowTut1();
-    void HideTut1();
-    void ShowTut2();
+    void HideTut1() override;
+    void ShowTut2() override;
     void HideTut2();
     void ShowTut3();
     void HideTut3();
@@ -172,10 +182,10 @@ class GamePlayManager : public eng::Component {
     void ShowTut3_HandGuild();
     void ShowTut4_HandGuild();
     /// Destroys the hand if any and resets the idle hint.
-    void HideTut_HandGuide();
+    void HideTut_HandGuide() override;
     void ShowTut_TouchSpin();
 
-    /// Forgets `instance` (every test starts a fresh engine).
+    /// Forgets `instance` and the registrations (every test starts a fresh engine).
     static void ResetForTests();
 
   private:

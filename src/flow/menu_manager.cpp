@@ -44,6 +44,7 @@ void ShowElement(const eng::Ref<T>& c) {
 
 void MenuManager::Awake() {
     instance = this;
+    MenuScreen::SetCurrent(this);
     // Everything the entrance shows starts hidden from the scene's first frame, before any
     // Start: a button that shows for a frame and then goes until its turn would report
     // itself pressable while a press on it is lost. btnParty is never shown again.

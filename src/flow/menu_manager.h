@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "meta/menu_screen.h"
 
 namespace eng {
 class Image;
@@ -20,7 +21,8 @@ class LevelPopup;
 class RewardPopup;
 class ChestPopup;
 
-class MenuManager : public eng::Component {
+/// The popups and the menu's widgets call it through MenuScreen.
+class MenuManager : public eng::Component, public MenuScreen {
   public:
     /// The live menu controller; set when created, never cleared.
     static eng::Ref<MenuManager> instance;
@@ -73,15 +75,15 @@ class MenuManager : public eng::Component {
     void TouchLevel();
 
     void OpenSettingPopup();
-    void OpenShopCoin();
+    void OpenShopCoin() override;
     /// The rating entry (called by the settings popup once it has hidden).
-    void OpenRatePopup();
-    void OpenChestPopup(bool isFullStar);
+    void OpenRatePopup() override;
+    void OpenChestPopup(bool isFullStar) override;
     /// Plays `levelSelect` instead of the current level.
     void SelectLevel(int levelSelect);
     /// Reloads the active scene by its name.
     void TouchResetScene();
     /// Nothing to do in the menu.
-    void SetRewardPpopup_Finished() {}
+    void SetRewardPpopup_Finished() override {}
     void CloseChestPopup() {}
 };

@@ -7,9 +7,9 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "flow/game_play_manager.h"
 #include "meta/item_shop.h"
 #include "meta/notification_popup.h"
+#include "meta/play_screen.h"
 #include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
@@ -98,7 +98,7 @@ void BuyItemPopup::ShowViews() {
 }
 
 void BuyItemPopup::TouchBuyItem() {
-    GamePlayManager* gpm = GamePlayManager::instance.get();
+    PlayScreen* gpm = PlayScreen::Current();
     if (Config::currCoin < configItemShop.price) {
         NotificationPopup::Notify("Not enough Coin!");
         if (gpm) gpm->OpenShopPopup();
@@ -116,7 +116,7 @@ void BuyItemPopup::TouchClose() {
 }
 
 void BuyItemPopup::HidePopup_Finished() {
-    if (GamePlayManager* gpm = GamePlayManager::instance.get()) gpm->SetUnPause();
+    if (PlayScreen* gpm = PlayScreen::Current()) gpm->SetUnPause();
     gameObject()->SetActive(false);
 }
 

@@ -12,8 +12,8 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_tweens.h"
-#include "flow/game_play_manager.h"
 #include "meta/notification_popup.h"
+#include "meta/play_screen.h"
 #include "meta/popup_parts.h"
 #include "meta/reward_item.h"
 #include "meta/tb_ui_button.h"
@@ -33,11 +33,6 @@ ConfigItemShopData Entry(Config::SHOPITEM kind, int count) {
     e.countItem = count;
     e.price = 0;
     return e;
-}
-/// The play screen's controller when one is running.
-GamePlayManager* ActivePlayScreen() {
-    GamePlayManager* gpm = GamePlayManager::instance.get();
-    return gpm && gpm->isActiveAndEnabled() ? gpm : nullptr;
 }
 }  // namespace
 
@@ -257,7 +252,7 @@ void ChestPopup::WatchAds_Finished() {
     Config::GrantAll(listDatas);  // the whole chest lands in one save, or none of it
     SetActive(lockGroup, true);
     if (TBUIView* v = ViewOf(popup.get())) v->HideView();
-    if (GamePlayManager* gpm = ActivePlayScreen()) gpm->SetUpdate_CountItem();
+    if (PlayScreen* gpm = PlayScreen::Running()) gpm->SetUpdate_CountItem();
 }
 
 void ChestPopup::TouchClose() {
@@ -266,7 +261,7 @@ void ChestPopup::TouchClose() {
 }
 
 void ChestPopup::HidePopup_Finished() {
-    if (GamePlayManager* gpm = ActivePlayScreen()) gpm->CloseChestPopup();
+    if (PlayScreen* gpm = PlayScreen::Running()) gpm->CloseChestPopup();
     for (const eng::Ref<ParticleBurst>& fx : {fx1, fx2, fx3})
         if (fx) fx->gameObject()->SetActive(false);
     gameObject()->SetActive(false);

@@ -8,8 +8,8 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "flow/game_play_manager.h"
 #include "meta/notification_popup.h"
+#include "meta/play_screen.h"
 #include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
@@ -137,7 +137,7 @@ void FreeItemPopup::TouchClose() {
 }
 
 void FreeItemPopup::HidePopup_Finished() {
-    if (GamePlayManager* gpm = GamePlayManager::instance.get()) {
+    if (PlayScreen* gpm = PlayScreen::Current()) {
         if (isSuccess) gpm->SetFreeItem_Success();
         gpm->SetUnPause();
     }

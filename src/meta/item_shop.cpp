@@ -5,8 +5,8 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
-#include "flow/game_play_manager.h"
 #include "meta/notification_popup.h"
+#include "meta/play_screen.h"
 #include "meta/tb_ui_button.h"
 #include "sound/sound_manager.h"
 #include "state/config.h"
@@ -16,8 +16,8 @@ namespace item_shop_detail {
 void Grant(const ConfigItemShopData& data) {
     Config::BuySucces_ItemShop(data);
     // The play screen shows helper counts that nothing else would redraw until the next use.
-    if (data.shopItemType != Config::SHOPITEM::COIN && GamePlayManager::instance)
-        GamePlayManager::instance->SetUpdate_CountItem();
+    if (data.shopItemType != Config::SHOPITEM::COIN)
+        if (PlayScreen* play = PlayScreen::Current()) play->SetUpdate_CountItem();
 }
 
 }  // namespace item_shop_detail

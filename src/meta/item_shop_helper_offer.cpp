@@ -1,7 +1,7 @@
 // ItemShopHelperOffer: the used-up helper's "+" badge opens the buy or free helper popup.
 #include "meta/item_shop_helper_offer.h"
 
-#include "flow/game_play_manager.h"
+#include "meta/play_screen.h"
 #include "meta/tb_ui_button.h"
 
 void ItemShopHelperOffer::Awake() {
@@ -13,7 +13,7 @@ void ItemShopHelperOffer::Awake() {
 }
 
 void ItemShopHelperOffer::TouchAdd() {
-    GamePlayManager* gpm = GamePlayManager::instance.get();
+    PlayScreen* gpm = PlayScreen::Current();
     // Like the play screen's other buttons: nothing while the level starts, ends or a popup is up.
     if (!gpm || Config::gameState != Config::GAME_STATE::PLAYING) return;
     if (Config::currCoin >= Config::COIN_PRICE_ITEM)

@@ -10,8 +10,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "flow/game_play_manager.h"
 #include "meta/notification_popup.h"
+#include "meta/play_screen.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
 #include "sound/sound_manager.h"
@@ -145,14 +145,14 @@ void LosePopup2::TouchContinue_Coin() {
     // Too few coins: the shop opens over the popup, which stays as it is; the player can buy
     // and press again.
     SetLock(false);
-    if (GamePlayManager* play = GamePlayManager::instance.get()) play->OpenShopPopup();
+    if (PlayScreen* play = PlayScreen::Current()) play->OpenShopPopup();
 }
 
 void LosePopup2::Revive() {
     rewardAction = REWARD_ACTION::REVIVE;
     if (popupReward) popupReward->HideView();
     if (GameLevelManager* board = GameLevelManager::instance.get()) board->Revive();
-    if (GamePlayManager* play = GamePlayManager::instance.get()) play->SetRevive_Success();
+    if (PlayScreen* play = PlayScreen::Current()) play->SetRevive_Success();
 }
 
 void LosePopup2::TouchNoThank() {
@@ -186,7 +186,7 @@ eng::Routine LosePopup2::ShowPopupAction_Routine() {
 void LosePopup2::TouchRestart() {
     QVRGlobal::StartAds().CallAds("ins");
     SetLock(true);
-    if (GamePlayManager* play = GamePlayManager::instance.get()) play->SetReplayGame();
+    if (PlayScreen* play = PlayScreen::Current()) play->SetReplayGame();
 }
 
 void LosePopup2::TouchHome() {

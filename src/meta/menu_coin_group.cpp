@@ -2,9 +2,8 @@
 #include "meta/menu_coin_group.h"
 
 #include "engine/ui/text.h"
-#include "flow/menu_manager.h"
 #include "meta/coin_group.h"
-#include "meta/shop_popup2.h"
+#include "meta/menu_screen.h"
 #include "meta/tb_ui_button.h"
 #include "state/config.h"
 
@@ -32,6 +31,5 @@ void Menu_CoinGroup::ShowCoin() {
 }
 
 void Menu_CoinGroup::TouchAddCoin() {
-    MenuManager* menu = MenuManager::instance.get();
-    if (menu && menu->shopPopup) menu->shopPopup->OpenPopup();
+    if (MenuScreen* menu = MenuScreen::Current()) menu->OpenShopCoin();
 }

@@ -8,7 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
-#include "flow/game_play_manager.h"
+#include "meta/play_screen.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
 #include "sound/music_manager.h"
@@ -113,7 +113,7 @@ void PausePopup2::HideView_Finished() {
             eng::Time::SetTimeScale(1);
             // The popup is closing: the board may offer its idle gift again.
             SetBoardPaused(false);
-            if (GamePlayManager* play = GamePlayManager::instance.get()) play->SetUnPause();
+            if (PlayScreen* play = PlayScreen::Current()) play->SetUnPause();
             break;
         case STATE_CLOSEPOPUP::RESTART:
             eng::SceneManager::LoadScene("Play");
@@ -147,7 +147,7 @@ void PausePopup2::TouchMusic() {
 }
 
 void PausePopup2::TouchRate() {
-    if (GamePlayManager* play = GamePlayManager::instance.get()) play->OpenRatePopup();
+    if (PlayScreen* play = PlayScreen::Current()) play->OpenRatePopup();
 }
 
 void PausePopup2::UpdateIcons() {

@@ -10,7 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "flow/game_play_manager.h"
+#include "meta/play_screen.h"
 #include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
@@ -112,8 +112,7 @@ void PiggyBankPopup::BuyPiggyBankCoin_Success() {
         // a program that ends before they are collected grants them at the next launch.
         Config::SaveScope save;
         const int pending = PendingRewards::Add("piggyBank", list);
-        if (GamePlayManager* gpm = GamePlayManager::instance.get())
-            gpm->OpenRewardPopup(list, false, pending);
+        if (PlayScreen* gpm = PlayScreen::Current()) gpm->OpenRewardPopup(list, false, pending);
         Config::SetPiggyBank(0);
     }
     gameObject()->SetActive(false);
@@ -125,7 +124,7 @@ void PiggyBankPopup::TouchClose() {
 }
 
 void PiggyBankPopup::HidePopup_Finished() {
-    if (GamePlayManager* gpm = GamePlayManager::instance.get()) gpm->CloseShopSucces();
+    if (PlayScreen* gpm = PlayScreen::Current()) gpm->CloseShopSucces();
     gameObject()->SetActive(false);
 }
 

@@ -8,9 +8,9 @@
 #include "engine/core/transform.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
-#include "flow/game_play_manager.h"
-#include "flow/menu_manager.h"
+#include "meta/menu_screen.h"
 #include "meta/notification_popup.h"
+#include "meta/play_screen.h"
 #include "meta/popup_parts.h"
 #include "meta/reward_item.h"
 #include "meta/tb_ui_button.h"
@@ -131,7 +131,7 @@ void RewardPopup::TouchClose() {
     if (SoundManager::instance) SoundManager::instance->PlaySound_Cash();
     GrantTimes(1);
     SetActive(lockGroup, true);
-    if (GamePlayManager* gpm = GamePlayManager::instance.get()) gpm->SetUpdate_CountItem();
+    if (PlayScreen* gpm = PlayScreen::Current()) gpm->SetUpdate_CountItem();
     StartRoutine(HideAfterCollect_Routine());
 }
 
@@ -179,12 +179,12 @@ void RewardPopup::OnVideoResult(AdmobManager::ADS_CALLBACK_STATE state) {
     GrantTimes(2);
     SetActive(lockGroup, true);
     if (TBUIView* v = ViewOf(popup.get())) v->HideView();
-    if (GamePlayManager* gpm = GamePlayManager::instance.get()) gpm->SetUpdate_CountItem();
+    if (PlayScreen* gpm = PlayScreen::Current()) gpm->SetUpdate_CountItem();
 }
 
 void RewardPopup::HidePopup_Finished() {
-    if (MenuManager* menu = MenuManager::instance.get()) menu->SetRewardPpopup_Finished();
-    if (GamePlayManager* gpm = GamePlayManager::instance.get()) gpm->SetRewardPpopup_Finished();
+    if (MenuScreen* menu = MenuScreen::Current()) menu->SetRewardPpopup_Finished();
+    if (PlayScreen* gpm = PlayScreen::Current()) gpm->SetRewardPpopup_Finished();
     gameObject()->SetActive(false);
 }
 

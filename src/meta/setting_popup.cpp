@@ -3,7 +3,7 @@
 
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
-#include "flow/menu_manager.h"
+#include "meta/menu_screen.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
 #include "sound/music_manager.h"
@@ -126,7 +126,7 @@ void SettingPopup::TouchRate() {
 }
 
 void SettingPopup::PopupHideView_Finished() {
-    if (stateClosePopup == STATE_CLOSEPOPUP::RATE && MenuManager::instance)
-        MenuManager::instance->OpenRatePopup();
+    if (stateClosePopup == STATE_CLOSEPOPUP::RATE)
+        if (MenuScreen* menu = MenuScreen::Current()) menu->OpenRatePopup();
     gameObject()->SetActive(false);
 }

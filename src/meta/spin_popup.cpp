@@ -14,8 +14,8 @@
 #include "engine/core/random.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/text.h"
-#include "flow/game_play_manager.h"
 #include "meta/notification_popup.h"
+#include "meta/play_screen.h"
 #include "meta/spin_item.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
@@ -239,7 +239,7 @@ void SpinPopup::TouchSpinCoin() {
     if (isSpin) return;
     if (Config::currCoin < Config::SPIN_PRICE) {
         NotificationPopup::Notify("Not enough Coin!");
-        if (GamePlayManager* play = GamePlayManager::instance.get()) play->OpenShopPopup();
+        if (PlayScreen* play = PlayScreen::Current()) play->OpenShopPopup();
         return;
     }
     if (!HasSectorTable()) return;
@@ -279,7 +279,7 @@ void SpinPopup::Spin_Finished() {
                     std::to_string(won.countItem));
     isWatchAdsWaiting = false;
     RefreshWatchAds();
-    if (GamePlayManager* play = GamePlayManager::instance.get())
+    if (PlayScreen* play = PlayScreen::Current())
         play->OpenRewardPopup({won}, true, pendingRewardId);
 }
 
@@ -294,7 +294,7 @@ void SpinPopup::TouchClose() {
 }
 
 void SpinPopup::HidePopup_Finished() {
-    if (GamePlayManager* play = GamePlayManager::instance.get()) play->CloseShopSucces();
+    if (PlayScreen* play = PlayScreen::Current()) play->CloseShopSucces();
     gameObject()->SetActive(false);
     if (GameLevelManager* board = GameLevelManager::instance.get()) board->isSpin = false;
 }

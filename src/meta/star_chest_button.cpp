@@ -9,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "flow/menu_manager.h"
+#include "meta/menu_screen.h"
 #include "meta/tb_ui_button.h"
 #include "state/config.h"
 
@@ -76,5 +76,5 @@ void StarChestButton::TouchChest() {
         eng::tween::Kill(btnChest->transform());
         btnChest->transform()->SetLocalScale({1, 1, 1});
     }
-    if (MenuManager* menu = MenuManager::instance.get()) menu->OpenChestPopup(true);
+    if (MenuScreen* menu = MenuScreen::Current()) menu->OpenChestPopup(true);
 }

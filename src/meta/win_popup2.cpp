@@ -12,8 +12,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "flow/game_play_manager.h"
 #include "meta/notification_popup.h"
+#include "meta/play_screen.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
 #include "sound/sound_manager.h"
@@ -299,7 +299,7 @@ eng::Routine WinPopup2::ShowPopupAction_Routine() {
 void WinPopup2::TouchNextLevel() {
     SetLock(true);
     QVRGlobal::StartAds().CallAds("ins");
-    if (GamePlayManager* play = GamePlayManager::instance.get()) play->SetNextGame();
+    if (PlayScreen* play = PlayScreen::Current()) play->SetNextGame();
 }
 
 void WinPopup2::TouchHome() {
