@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/board_rules.h"
 #include "core/config_level_game.h"
 #include "core/item_data.h"
 #include "core/item_tile_data.h"
@@ -38,7 +39,7 @@ using ItemTileMap = std::vector<std::pair<Config::ITEM_TYPE, std::vector<eng::Re
 class GameLevelManager : public eng::Component {
   public:
     /// Cells the tray holds at most (a fixed rule of the game; the cell layout is made for it).
-    static constexpr int TRAY_CAPACITY = 7;
+    static constexpr int TRAY_CAPACITY = board_rules::TRAY_CAPACITY;
 
     /// The live board controller; set when the object is created, never cleared.
     static inline eng::Ref<GameLevelManager> instance;

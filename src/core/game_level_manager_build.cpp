@@ -29,12 +29,7 @@ void GameLevelManager::InitListMoveType() {
     std::vector<Config::START_MOVE_TYPE> pool{
         Config::START_MOVE_TYPE::TOP, Config::START_MOVE_TYPE::BOTTOM,
         Config::START_MOVE_TYPE::RIGHT, Config::START_MOVE_TYPE::LEFT};
-    std::vector<Config::START_MOVE_TYPE> order;
-    for (int i = 0; i < 4; ++i) {
-        int pick = eng::Random::Range(0, int(pool.size()));
-        order.push_back(pool[size_t(pick)]);
-        pool.erase(pool.begin() + pick);
-    }
+    const std::vector<Config::START_MOVE_TYPE> order = eng::Random::Shuffled(std::move(pool));
     for (size_t i = 0; i < listFloors.size(); ++i)
         Config::listStartMoveType.push_back(order[i % 4]);
 }
@@ -95,23 +90,16 @@ void GameLevelManager::GenerateItemData() {
         eng::Debug::LogError("GenerateItemData: the level lists no item kinds; nothing is built");
         return;
     }
-    std::vector<ItemDataRef> copy = listItemDataOnMaps, shuffled;
-    while (!copy.empty()) {
-        int pick = eng::Random::Range(0, int(copy.size()));
-        shuffled.push_back(copy[size_t(pick)]);
-        copy.erase(copy.begin() + pick);
-    }
+    const std::vector<ItemDataRef> shuffled = eng::Random::Shuffled(listItemDataOnMaps);
     std::vector<ItemDataRef> pool;
     const size_t k = shuffled.size();
     for (int t = 0; t < n / 3; ++t)
         for (int c = 0; c < 3; ++c) pool.push_back(shuffled[size_t(t) % k]);
     eng::Debug::Log("1111111111111111111:" + std::to_string(pool.size()));
-    for (ItemTileData& cell : listItemTileDatas) {
-        int pick = eng::Random::Range(0, int(pool.size()));
-        cell.itemData = pool[size_t(pick)];
-        pool.erase(pool.begin() + pick);
-    }
-    eng::Debug::Log("222222222222:" + std::to_string(pool.size()));
+    // One kind per cell, dealt in a random order (the pool holds exactly one entry per cell).
+    const std::vector<ItemDataRef> dealt = eng::Random::Shuffled(std::move(pool));
+    for (size_t i = 0; i < listItemTileDatas.size(); ++i) listItemTileDatas[i].itemData = dealt[i];
+    eng::Debug::Log("222222222222:" + std::to_string(dealt.size() - listItemTileDatas.size()));
     if (PlayLevel() == 1) {
         if (listFloors.size() < 2) {
             eng::Debug::LogError(

@@ -87,16 +87,14 @@ void GameLevelManager::SetUndoAll() {
 
 void GameLevelManager::SetShuffle() {
     listShuffle_ItemTiles = GatherBoardTiles();
-    TileList copy = listShuffle_ItemTiles;
+    // Each tile takes the kind a tile drawn from the board in a random order had before any
+    // tile changed.
     std::vector<ItemDataRef> kinds;
-    const size_t count = copy.size();
-    for (size_t i = 0; i < count; ++i) {
-        int pick = eng::Random::Range(0, int(copy.size()));
-        ItemTile* t = copy[size_t(pick)].get();
+    for (const eng::Ref<ItemTile>& drawn : eng::Random::Shuffled(listShuffle_ItemTiles)) {
+        ItemTile* t = drawn.get();
         kinds.push_back(t ? t->itemData : nullptr);
-        copy.erase(copy.begin() + pick);
     }
-    for (size_t j = 0; j < count; ++j)
+    for (size_t j = 0; j < kinds.size(); ++j)
         if (ItemTile* t = listShuffle_ItemTiles[j].get()) t->SetItemTile_Shuffle(kinds[j]);
 }
 

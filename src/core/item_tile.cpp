@@ -1,6 +1,7 @@
 // ItemTile: entry flight, cover state, taps and the tile's animations.
 #include "core/item_tile.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -32,6 +33,32 @@ float RandomTilt() {
 
 SoundManager* Sound() {
     return SoundManager::instance.get();
+}
+
+/// The tile's pop: in `out` seconds its visual group scales to `outScale` (easing out) and tilts
+/// by a random angle, then in `back` seconds it eases (in) to `backScale` and stands upright.
+struct Pop {
+    float outScale, out, backScale, back;
+};
+/// Into the tray: a little swell on the way.
+constexpr Pop kPopToTray{1.1f, 0.1f, 1.0f, 0.2f};
+/// Part of a triple: a swell, then gone.
+constexpr Pop kPopMatched{1.1f, 0.1f, 0.0f, 0.2f};
+/// Back to the board on undo: the swell at twice the pace.
+constexpr Pop kPopUndo{1.1f, 0.05f, 1.0f, 0.1f};
+/// A shuffle: the tile shrinks away and comes back as its new kind.
+constexpr Pop kPopShuffle{0.0f, 0.1f, 1.0f, 0.2f};
+
+/// Puts `pop` into `s` from its start, on the tile's visual group (the tile itself when it has
+/// none); `atTurn`, when given, runs where the two halves meet.
+void InsertPop(eng::Sequence& s, ItemTile& tile, const Pop& pop,
+               std::function<void()> atTurn = {}) {
+    eng::Transform* group = tile.objGroup ? tile.objGroup->transform() : tile.transform();
+    s.Insert(0, eng::tween::Scale(group, pop.outScale, pop.out).SetEase(eng::Ease::OutQuad));
+    s.Insert(0, eng::tween::LocalRotateZ(group, RandomTilt(), pop.out));
+    if (atTurn) s.InsertCallback(pop.out, std::move(atTurn));
+    s.Insert(pop.out, eng::tween::Scale(group, pop.backScale, pop.back).SetEase(eng::Ease::InQuad));
+    s.Insert(pop.out, eng::tween::LocalRotateZ(group, 0, pop.back).SetEase(eng::Ease::InQuad));
 }
 
 }  // namespace
@@ -319,14 +346,10 @@ void ItemTile::SetMoveToSlot(int indexSlot) {
     KillMoves();
     SetOrderLayer_Move(indexSlot);
     SetLayer_Move();
-    eng::Transform* group = objGroup ? objGroup->transform() : transform();
     eng::Ref<ItemTile> self(this);
     eng::Sequence s = eng::tween::NewSequence();
-    s.Insert(0, eng::tween::Scale(group, 1.1f, 0.1f).SetEase(eng::Ease::OutQuad));
-    s.Insert(0, eng::tween::LocalRotateZ(group, RandomTilt(), 0.1f));
-    s.Insert(0.1f, eng::tween::Scale(group, 1.0f, 0.2f).SetEase(eng::Ease::InQuad));
-    s.Insert(0.1f, eng::tween::LocalRotateZ(group, 0, 0.2f).SetEase(eng::Ease::InQuad));
-    s.InsertCallback(0.1f, [] {
+    InsertPop(s, *this, kPopToTray);
+    s.InsertCallback(kPopToTray.out, [] {
         if (SoundManager* snd = Sound()) snd->PlaySound_Wind();
     });
     // The tile is already a child of its tray cell: it flies onto the cell, taking the tray's
@@ -345,12 +368,8 @@ void ItemTile::SetMoveToSlot(int indexSlot) {
 }
 
 void ItemTile::SetItemTile_Match3(std::function<void()> itemTileSlot_Match3_CallBack) {
-    eng::Transform* group = objGroup ? objGroup->transform() : transform();
     eng::Sequence s = eng::tween::NewSequence();
-    s.Insert(0, eng::tween::Scale(group, 1.1f, 0.1f).SetEase(eng::Ease::OutQuad));
-    s.Insert(0, eng::tween::LocalRotateZ(group, RandomTilt(), 0.1f));
-    s.Insert(0.1f, eng::tween::Scale(group, 0.0f, 0.2f).SetEase(eng::Ease::InQuad));
-    s.Insert(0.1f, eng::tween::LocalRotateZ(group, 0, 0.2f).SetEase(eng::Ease::InQuad));
+    InsertPop(s, *this, kPopMatched);
     s.OnComplete([cb = std::move(itemTileSlot_Match3_CallBack)] {
         if (cb) cb();
     });
@@ -361,13 +380,9 @@ void ItemTile::SetItemTile_Undo() {
     KillMoves();
     SetOrderLayer_Move(0);
     SetLayer_Move();
-    eng::Transform* group = objGroup ? objGroup->transform() : transform();
     eng::Ref<ItemTile> self(this);
     eng::Sequence s = eng::tween::NewSequence();
-    s.Insert(0, eng::tween::Scale(group, 1.1f, 0.05f).SetEase(eng::Ease::OutQuad));
-    s.Insert(0, eng::tween::LocalRotateZ(group, RandomTilt(), 0.05f));
-    s.Insert(0.05f, eng::tween::Scale(group, 1.0f, 0.1f).SetEase(eng::Ease::InQuad));
-    s.Insert(0.05f, eng::tween::LocalRotateZ(group, 0, 0.1f).SetEase(eng::Ease::InQuad));
+    InsertPop(s, *this, kPopUndo);
     s.Insert(0,
              eng::tween::LocalMove(transform(), BoardPosition(), 0.2f).SetEase(eng::Ease::OutQuad));
     s.Insert(0, eng::tween::Scale(transform(), 1.0f, 0.2f).SetEase(eng::Ease::OutQuad));
@@ -399,16 +414,11 @@ void ItemTile::SetItemTile_Undo_Finished() {
 
 void ItemTile::SetItemTile_Shuffle(ItemDataRef _itemData) {
     itemData = std::move(_itemData);
-    eng::Transform* group = objGroup ? objGroup->transform() : transform();
     eng::Ref<ItemTile> self(this);
     eng::Sequence s = eng::tween::NewSequence();
-    s.Insert(0, eng::tween::Scale(group, 0.0f, 0.1f).SetEase(eng::Ease::OutQuad));
-    s.Insert(0, eng::tween::LocalRotateZ(group, RandomTilt(), 0.1f));
-    s.InsertCallback(0.1f, [self] {
+    InsertPop(s, *this, kPopShuffle, [self] {
         if (ItemTile* t = self.get()) t->SetItemTile_Shuffle_ChangeItemData();
     });
-    s.Insert(0.1f, eng::tween::Scale(group, 1.0f, 0.2f).SetEase(eng::Ease::InQuad));
-    s.Insert(0.1f, eng::tween::LocalRotateZ(group, 0, 0.2f).SetEase(eng::Ease::InQuad));
     s.OnComplete([self] {
         if (ItemTile* t = self.get()) {
             t->SetLayer_Floor();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "core/board_rules.h"
 #include "core/item_data.h"
 #include "core/item_tile_data.h"
 #include "engine/core/component.h"
@@ -28,7 +29,7 @@ class ItemTileCheckCollision;
 class ItemTile : public eng::Component, public eng::PointerListener {
   public:
     /// Width and height of one layout cell, world units (also the tray cell spacing).
-    static constexpr float TILE_SIZE = 1.2f;
+    static constexpr float TILE_SIZE = board_rules::TILE_SIZE;
 
     // ---- Template parts ----------------------------------------------------------------------
 

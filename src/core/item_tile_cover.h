@@ -8,15 +8,13 @@
 #include <cmath>
 #include <vector>
 
-#include "core/item_tile.h"
+#include "core/board_rules.h"
 #include "engine/physics/physics2d.h"
 
 namespace item_tile_cover {
 
-/// Side of a tile's checker collider (world units before the board's scale): a little smaller
-/// than a cell, so tiles that only share an edge do not cover each other while a half-cell
-/// offset does.
-inline constexpr float CHECKER_SIZE = 1.1f;
+/// Side of a tile's checker collider (world units before the board's scale).
+inline constexpr float CHECKER_SIZE = board_rules::CHECKER_SIZE;
 
 /// A checker's box in world units.
 struct CheckerBox {
@@ -29,7 +27,8 @@ struct CheckerBox {
 /// same as the colliders'.
 inline CheckerBox CheckerBoxAt(float boardScale, float boardX, float boardY, float floorX,
                                float floorY, int x, int y) {
-    const float tileX = ItemTile::TILE_SIZE * float(x), tileY = ItemTile::TILE_SIZE * float(y);
+    const float tileX = board_rules::TILE_SIZE * float(x),
+                tileY = board_rules::TILE_SIZE * float(y);
     const float cx = boardScale * tileX + (boardScale * floorX + boardX);
     const float cy = boardScale * tileY + (boardScale * floorY + boardY);
     const float h = std::abs(CHECKER_SIZE * boardScale) * 0.5f;

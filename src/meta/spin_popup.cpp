@@ -158,13 +158,7 @@ void SpinPopup::InitListItems() {
     }
 
     // A new random order of the entries.
-    std::vector<ConfigItemShopData> pool = listDatas;
-    listSpinDatas.clear();
-    for (size_t n = 0; n < listDatas.size(); ++n) {
-        const int pick = eng::Random::Range(0, int(pool.size()));
-        listSpinDatas.push_back(pool[size_t(pick)]);
-        pool.erase(pool.begin() + pick);
-    }
+    listSpinDatas = eng::Random::Shuffled(listDatas);
 
     for (size_t i = 0; i < listSpinDatas.size() && i < listItemsPos.size(); ++i) {
         if (!listItemsPos[i]) continue;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/item_tile.h"
+#include "core/board_rules.h"
 #include "core/item_tile_cover.h"
 #include "solver/solver.h"
 #include "solver/solver_random.h"
@@ -30,8 +30,8 @@ Board Layout(const LevelFile& file, int level) {
         c.floor = f;
         c.x = x;
         c.y = y;
-        c.worldX = fl.offsetX + ItemTile::TILE_SIZE * float(x);
-        c.worldY = fl.offsetY + ItemTile::TILE_SIZE * float(y);
+        c.worldX = fl.offsetX + board_rules::TILE_SIZE * float(x);
+        c.worldY = fl.offsetY + board_rules::TILE_SIZE * float(y);
         board.cells.push_back(c);
     };
     // Floor by floor, rows bottom up, columns left to right: the tilemaps' reading order.

@@ -5,13 +5,14 @@
 #include <limits>
 #include <optional>
 
+#include "core/board_rules.h"
 #include "solver/solver.h"
 
 namespace solver {
 
 namespace {
 
-constexpr int kTrayCapacity = 7;
+constexpr int kTrayCapacity = board_rules::TRAY_CAPACITY;
 /// Values of the search (arbitrary units): a full tray is a loss, a cleared board a win.
 constexpr double kLoss = -1e6;
 constexpr double kWin = 1e6;

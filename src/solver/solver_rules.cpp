@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/board_rules.h"
 #include "solver/solver.h"
 #include "solver/solver_random.h"
 
@@ -10,7 +11,7 @@ namespace solver {
 
 namespace {
 
-constexpr size_t kTrayCapacity = 7;
+constexpr size_t kTrayCapacity = size_t(board_rules::TRAY_CAPACITY);
 
 /// Kinds with their cells, in the order the kinds were first added (the board's maps).
 using KindLists = std::vector<std::pair<int, std::vector<int>>>;
