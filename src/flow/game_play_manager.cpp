@@ -133,7 +133,8 @@ void GamePlayManager::Start() {
     if (level < 1) level = 1;
 
     // 5.-6.
-    if (txtLevel) txtLevel->text = "Level: " + std::to_string(level);
+    if (txtLevel)
+        txtLevel->text = isTest ? std::string("Playtest") : "Level: " + std::to_string(level);
     Config::gameState = Config::GAME_STATE::START;
 
     // 7.
@@ -145,7 +146,7 @@ bool GamePlayManager::LoadLevel() {
     if (level == 0) level = 1;
 
     const std::string path = "NewLevel/Level" + std::to_string(level);
-    eng::Template levelTemplate = eng::Resources::LoadTemplate(path);
+    eng::Template levelTemplate = testLevel ? testLevel : eng::Resources::LoadTemplate(path);
     eng::GameObject* root = levelTemplate ? levelTemplate.Instantiate() : nullptr;
     GameLevelManager* board = root ? root->GetComponent<GameLevelManager>() : nullptr;
     if (!board) {
@@ -218,7 +219,7 @@ void GamePlayManager::InitView() {
     seq.InsertCallback(0.7f, [self] {
         if (!self) return;
         ShowElement(self->btnPause);
-        ShowElement(self->btnWatchVideo);
+        if (!self->isTest) ShowElement(self->btnWatchVideo);  // no wheel in a playtest
         ShowElement(self->btnShuffle);
     });
     seq.SetTarget(this);

@@ -9,6 +9,7 @@
 //   game_play_manager_result.cpp   win, loss, revive and the popup callbacks
 //   game_play_manager_idle.cpp     idle hint and gift
 //   game_play_manager_tut.cpp      tutorials and the pointing hand
+//   game_play_manager_playtest.cpp the end of a playtest
 #pragma once
 
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "engine/resources/template.h"
 #include "meta/play_screen.h"
 #include "state/config.h"
 #include "state/config_records.h"
@@ -50,6 +52,9 @@ class GamePlayManager : public eng::Component, public BoardEvents, public PlaySc
     int level = 1;
     /// Editor flag: play the editor-set `level` instead of the stored one.
     bool isTest = false;
+    /// Test mode: the level to build (a level held in memory, see flow/playtest.h) instead of
+    /// "NewLevel/Level{level}". A win or a loss then ends the playtest, without popups or ads.
+    eng::Template testLevel;
     /// Play-test flag read by the board's sizing (set in the play scene, never written by code).
     bool isPlayTest = false;
 
@@ -200,5 +205,7 @@ class GamePlayManager : public eng::Component, public BoardEvents, public PlaySc
     /// Asks for a rewarded video ("v"); on completion sets that helper's count to 1.
     void CallVideoForHelper(Config::ITEMHELP_TYPE type);
     eng::Routine SetSlotPosition_Later();
+    /// Test mode: the playtest's end, a moment after the last triple or the full tray.
+    eng::Routine FinishPlaytest_Later(bool won, int stars);
     eng::Routine OpenRatePopup_Later();
 };

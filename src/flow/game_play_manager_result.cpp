@@ -44,6 +44,10 @@ void GamePlayManager::SetGameWin() {
     if (Config::gameState == Config::GAME_STATE::WIN) return;
     SetFinishLevel();
     Config::gameState = Config::GAME_STATE::WIN;
+    if (isTest) {
+        StartRoutine(FinishPlaytest_Later(true, starGroup ? starGroup->currStar : 0));
+        return;
+    }
     CallInterstitial();
 
     const int stars = starGroup ? starGroup->currStar : 0;
@@ -70,6 +74,10 @@ void GamePlayManager::SetGameLose() {
     if (Config::gameState == Config::GAME_STATE::LOSE) return;
     SetFinishLevel();
     Config::gameState = Config::GAME_STATE::LOSE;
+    if (isTest) {
+        StartRoutine(FinishPlaytest_Later(false, 0));
+        return;
+    }
     CallInterstitial();
     if (losePopup) losePopup->ShowLosePopup(level, isRevive);
 }

@@ -6,6 +6,7 @@
 #include "ads/qvr_global.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "flow/playtest.h"
 #include "flow/save_trouble_notice.h"
 #include "sound/music_manager.h"
 #include "state/config.h"
@@ -39,13 +40,8 @@ void LoadSceneManager::Start() {
     // The player hears once per run when progress cannot be saved.
     SaveTroubleNotice::Install();
 
-    // 3. The persistent mirrors, in this order.
-    Config::GetSound();
-    Config::GetMusic();
-    Config::currCoin = Config::GetCoin();
-    Config::GetCurrLevel();
-    Config::currPiggyBankCoin = Config::GetPiggyBank();
-    Config::GetLevelStar();
+    // 3.
+    LoadMirrors();
 
     // 4.
     if (Config::isMusic && MusicManager::instance) MusicManager::instance->PlayMusicBG();
@@ -59,9 +55,21 @@ eng::Routine LoadSceneManager::LoadMenu_Later() {
     LoadMenuScene();
 }
 
+void LoadSceneManager::LoadMirrors() {
+    // In this order.
+    Config::GetSound();
+    Config::GetMusic();
+    Config::currCoin = Config::GetCoin();
+    Config::GetCurrLevel();
+    Config::currPiggyBankCoin = Config::GetPiggyBank();
+    Config::GetLevelStar();
+}
+
 void LoadSceneManager::LoadMenuScene() {
     if (isLoadMenu) return;
     isLoadMenu = true;
+    // A level given at start (a share code, a link) is played first.
+    if (playtest::StartPendingLevel()) return;
     eng::SceneManager::LoadSceneAsync("Menu");
 }
 

@@ -96,7 +96,7 @@ void PausePopup2::TouchRestart() {
     stateClosePopup = STATE_CLOSEPOPUP::RESTART;
     SetLock(true);
     eng::Time::SetTimeScale(1);
-    QVRGlobal::StartAds().CallAds("ins");
+    if (!Config::isPlaytest) QVRGlobal::StartAds().CallAds("ins");
     eng::SceneManager::LoadScene("Play");
 }
 
@@ -104,7 +104,7 @@ void PausePopup2::TouchHome() {
     stateClosePopup = STATE_CLOSEPOPUP::HOME;
     SetLock(true);
     eng::Time::SetTimeScale(1);
-    eng::SceneManager::LoadScene("Menu");
+    eng::SceneManager::LoadScene(Config::homeScene);
 }
 
 void PausePopup2::HideView_Finished() {
@@ -119,7 +119,7 @@ void PausePopup2::HideView_Finished() {
             eng::SceneManager::LoadScene("Play");
             break;
         case STATE_CLOSEPOPUP::HOME:
-            eng::SceneManager::LoadScene("Menu");
+            eng::SceneManager::LoadScene(Config::homeScene);
             break;
         case STATE_CLOSEPOPUP::LEVELSELECT:
             break;

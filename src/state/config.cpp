@@ -498,6 +498,8 @@ void Config::ResetForTests() {
     isSelectLevel = false;
     currSelectLevel = 1;
     isHackMode = false;
+    isPlaytest = false;
+    homeScene = "Menu";
     isShowTut2 = isShowTut3 = isShowTut4 = false;
     currCoin = 0;
     isSound = isMusic = true;

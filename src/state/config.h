@@ -164,6 +164,10 @@ class Config {
     static inline int currSelectLevel = 1;
     /// Hidden mode: the level list opens levels above the current one.
     static inline bool isHackMode = false;
+    /// A playtest runs on the play screen (flow/playtest.h): it asks for no advertisement.
+    static inline bool isPlaytest = false;
+    /// Where the play screen's Home leads: the menu, or back where a playtest came from.
+    static inline std::string homeScene = "Menu";
     /// A play-screen tutorial is on screen.
     static inline bool isShowTut2 = false;
     static inline bool isShowTut3 = false;

@@ -10,17 +10,25 @@
 #include "ads/qvr_velk_ad_manager.h"
 #include "ads/sdk_standin.h"
 #include "app/lib/asset_paths.h"
+#include "app/lib/web_clipboard.h"
 #include "app/lib/window_loop.h"
 #include "automation/autoplay.h"
 #include "automation/game_hooks.h"
+#include "core/level_code.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resources/resources.h"
+#include "flow/playtest.h"
 #include "flow/pre_load_scene_manager.h"
 #include "scenes/game/game_scenes.h"
 #include "scenes/game/game_statics.h"
 #include "scenes/game/popups.h"
+
+#ifdef FRUITSTACK_HAVE_SDL
+#include "engine/sdl/sdl_clipboard.h"
+#endif
 
 namespace app {
 
@@ -54,6 +62,14 @@ void SetUpGame(const Options& options, uint64_t seed) {
     ResetGameStatics();
     RegisterGameScenes();  // with the ad layer's templates and its start-up hook
     PreLoadScenManager::keepDebugLog = options.log;
+    // A share code given at start is played once the loading scene is done.
+    if (!options.playCode.empty()) {
+        std::string error;
+        if (std::optional<LevelFile> level = level_code::Decode(options.playCode, &error))
+            playtest::SetStartLevel(std::move(*level), PlaytestReturn::SharedLevel);
+        else
+            eng::Debug::LogError("The shared level cannot be played: " + error);
+    }
     game_scenes::playTest = options.playTest;
     QVRAdManager::QVRVelkAdManager::channelOverride =
         options.channel.empty() ? std::nullopt : QVRType::ParseChannel(options.channel);
@@ -101,6 +117,12 @@ GameSession::GameSession(const Options& options, const std::string& executablePa
         hooks.screenshot = ScreenshotHook(*platform);
         runner_.runtime().SetPlatform(platform.get());
         platform_ = std::move(platform);
+        // Share and Paste reach the system's clipboard where the game has a window.
+#ifdef __EMSCRIPTEN__
+        if (po.window) eng::Device::SetClipboard(std::make_shared<WebClipboard>());
+#else
+        if (po.deviceServices) eng::Device::SetClipboard(std::make_shared<eng::SdlClipboard>());
+#endif
     }
 #else
     if (presentation == Presentation::Window) {
@@ -153,6 +175,7 @@ int RunAutoplay(const Options& options, const std::string& executablePath, std::
 
 GameSession::~GameSession() {
     runner_.runtime().SetPlatform(nullptr);
+    eng::Device::SetClipboard(nullptr);  // the window's clipboard goes with the window
     eng::Prefs::Save();
     eng::Prefs::Close();
     ResetGameStatics();

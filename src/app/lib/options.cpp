@@ -9,6 +9,7 @@
 
 #include "ads/qvr_type.h"
 #include "automation/autoplay.h"
+#include "core/level_code.h"
 #include "state/config.h"
 
 namespace app {
@@ -142,6 +143,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out)
     cli.add_option("--sdk-fail", o.sdkFail, "Share of simulated ad shows that fail")
         ->check(FiniteRange(0, 1, "a share"));
     cli.add_flag("--play-test", o.playTest, "Set the play screen's play-test flag");
+    cli.add_option("--play-code", o.playCode,
+                   "Start in the level of a share code, in test mode (nothing of it is saved)")
+        ->check(kNotEmpty);
     cli.add_option("--screenshot", o.screenshot,
                    "Write the frame as PNG after --after seconds, then exit")
         ->check(kNotEmpty);
@@ -189,6 +193,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out)
         if (!automation::ParseLevelRange(levels, Config::MAX_LEVEL, o.levelFirst, o.levelLast,
                                          error))
             return {false, 2, "fruitstack: " + error};
+    }
+    if (!o.playCode.empty()) {
+        if (o.autoplay || o.demo || o.engineDemo)
+            return {false, 2, "fruitstack: --play-code does not go with --autoplay or a demo"};
+        std::string error;
+        if (!level_code::Decode(o.playCode, &error))
+            return {false, 2, "fruitstack: --play-code: " + error};
     }
     if (!o.channel.empty() && !QVRType::ParseChannel(o.channel))
         return {false, 2,

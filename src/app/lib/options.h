@@ -26,6 +26,7 @@ struct Options {
     std::string sdk = "none";  // what stands in for the native ad SDK: none, record, sim
     double sdkFail = 0;        // share of simulated ad shows that fail (0..1)
     bool playTest = false;     // the play screen's play-test flag
+    std::string playCode;      // a level's share code: start in that level in test mode
     std::string screenshot;    // window: write the frame as PNG after `after` seconds and exit
     double after = 3;          // seconds of game time before the screenshot
     std::string safeArea;      // simulated notch "L,T,R,B" in pixels; empty: none

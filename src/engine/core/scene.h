@@ -64,6 +64,10 @@ class SceneManager {
 
     static Event<Scene*, LoadSceneMode>& sceneLoaded();
     static Event<Scene*, Scene*>& activeSceneChanged();
+    /// Raised during a load once the old scene's objects are destroyed and before the new scene
+    /// is built, with the old scene and the name of the new one: what the old scene held is gone
+    /// and nothing of the new one exists yet.
+    static Event<Scene*, const std::string&>& sceneUnloaded();
     /// Runs once, right after the first scene has loaded (before its Starts).
     static void AddStartupHook(std::function<void()> hook);
 };

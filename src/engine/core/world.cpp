@@ -58,6 +58,7 @@ void World::Reset() {
     w.messages_.clear();
     w.sceneLoaded.RemoveAll();
     w.activeSceneChanged.RemoveAll();
+    w.sceneUnloaded.RemoveAll();
     w.startupHooks.clear();
 }
 

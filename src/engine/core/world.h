@@ -79,6 +79,7 @@ class World {
     void SetSceneRecursive(GameObject* go, Scene* scene);
     Event<Scene*, LoadSceneMode> sceneLoaded;
     Event<Scene*, Scene*> activeSceneChanged;
+    Event<Scene*, const std::string&> sceneUnloaded;
     std::vector<std::function<void()>> startupHooks;
 
     // Messages.

@@ -97,6 +97,7 @@ void World::LoadNow(const std::string& name) {
         while (!active_->roots_.empty()) DestroyNow(active_->roots_.back());
         old = std::move(active_);
         old->loaded_ = false;
+        sceneUnloaded.Invoke(old.get(), name);
     }
     auto scene = std::make_unique<Scene>();
     scene->name_ = name;
@@ -177,6 +178,9 @@ Event<Scene*, LoadSceneMode>& SceneManager::sceneLoaded() {
 }
 Event<Scene*, Scene*>& SceneManager::activeSceneChanged() {
     return World::Get().activeSceneChanged;
+}
+Event<Scene*, const std::string&>& SceneManager::sceneUnloaded() {
+    return World::Get().sceneUnloaded;
 }
 void SceneManager::AddStartupHook(std::function<void()> hook) {
     World::Get().startupHooks.push_back(std::move(hook));

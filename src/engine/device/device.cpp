@@ -11,6 +11,7 @@ namespace {
 struct DeviceState {
     SystemLanguage language = SystemLanguage::English;
     std::shared_ptr<UrlOpener> opener = std::make_shared<RecordingUrlOpener>();
+    std::shared_ptr<Clipboard> clipboard = std::make_shared<RecordingClipboard>();
     std::shared_ptr<AndroidActivity> activity;
 };
 DeviceState& State() {
@@ -43,6 +44,22 @@ UrlOpener& Device::urlOpener() {
 }
 RecordingUrlOpener* Device::recordingUrlOpener() {
     return dynamic_cast<RecordingUrlOpener*>(State().opener.get());
+}
+
+bool Device::SetClipboardText(const std::string& text) {
+    return State().clipboard->SetText(text);
+}
+std::string Device::ClipboardText() {
+    return State().clipboard->Text();
+}
+void Device::SetClipboard(std::shared_ptr<Clipboard> clipboard) {
+    State().clipboard = clipboard ? std::move(clipboard) : std::make_shared<RecordingClipboard>();
+}
+Clipboard& Device::clipboard() {
+    return *State().clipboard;
+}
+RecordingClipboard* Device::recordingClipboard() {
+    return dynamic_cast<RecordingClipboard*>(State().clipboard.get());
 }
 
 const std::shared_ptr<AndroidActivity>& Device::activity() {

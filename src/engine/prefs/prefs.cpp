@@ -81,6 +81,14 @@ struct PrefsState {
     double busySince = -1;  // when saves began to find the file locked (-1: they do not)
     std::string lastError;  // the failure already logged, so retries do not repeat it
     int failedSaves = 0;    // saves failed in a row
+
+    /// The player's values, set aside while a scratch store is in use (BeginScratch).
+    struct SetAside {
+        std::map<std::string, PrefValue, std::less<>> values;
+        std::set<std::string, std::less<>> dirty;
+        bool clearAll = false;
+    };
+    std::optional<SetAside> setAside;
 };
 
 PrefsState& State() {
@@ -559,6 +567,7 @@ const char* PrefTypeName(PrefType type) {
 }
 
 bool Prefs::Open(const fs::path& folder) {
+    EndScratch();
     PrefsState& s = State();
     if (s.db) Close();
     s.folder = folder;
@@ -630,6 +639,7 @@ bool Prefs::Open(const fs::path& folder) {
 }
 
 void Prefs::Close() {
+    EndScratch();  // the player's values are the ones to save
     PrefsState& s = State();
     if (!s.db) {
         s.unavailable = false;  // closed on purpose from here on
@@ -741,6 +751,12 @@ int SaveOnce(PrefsState& s, std::string* error) {
 
 bool Prefs::Save() {
     PrefsState& s = State();
+    if (s.setAside) {
+        // Scratch values are never written anywhere.
+        s.dirty.clear();
+        s.clearAll = false;
+        return true;
+    }
     const bool pending = !s.dirty.empty() || s.clearAll;
     if (!s.db) {
         // Memory only: nothing to write, and nothing to keep pending for a file opened later
@@ -796,7 +812,8 @@ bool Prefs::Save() {
 void Prefs::Update(double realtimeSeconds) {
     PrefsState& s = State();
     s.now = realtimeSeconds;
-    if (!s.retry) return;
+    // A retry saves the player's changes, which wait set aside until the scratch store ends.
+    if (!s.retry || s.setAside) return;
     // (A clock that went back, a new session's, retries at once.)
     if (realtimeSeconds - s.failedAt < kRetrySeconds && realtimeSeconds >= s.failedAt) return;
     if (!s.db || (s.dirty.empty() && !s.clearAll)) {
@@ -824,6 +841,29 @@ std::vector<PrefEntry> Prefs::Entries() {
     out.reserve(State().values.size());
     for (const auto& [key, value] : State().values) out.push_back({key, value});
     return out;
+}
+
+void Prefs::BeginScratch(const std::vector<PrefEntry>& seed) {
+    PrefsState& s = State();
+    if (!s.setAside)
+        s.setAside = PrefsState::SetAside{std::move(s.values), std::move(s.dirty), s.clearAll};
+    s.values.clear();
+    s.dirty.clear();
+    s.clearAll = false;
+    for (const PrefEntry& e : seed) s.values.insert_or_assign(e.key, e.value);
+}
+
+void Prefs::EndScratch() {
+    PrefsState& s = State();
+    if (!s.setAside) return;
+    s.values = std::move(s.setAside->values);
+    s.dirty = std::move(s.setAside->dirty);
+    s.clearAll = s.setAside->clearAll;
+    s.setAside.reset();
+}
+
+bool Prefs::InScratch() {
+    return State().setAside.has_value();
 }
 
 void Prefs::Reset() {

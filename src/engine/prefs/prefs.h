@@ -118,6 +118,19 @@ class Prefs {
     /// Every key with its value, sorted by key.
     static std::vector<PrefEntry> Entries();
 
+    /// Sets the player's values aside, with their unsaved changes, and continues on a scratch
+    /// store holding `seed` only: reads, writes and deletes reach the scratch values, `Save`
+    /// writes nothing (and reports success) and `Update` retries nothing, so no value of the
+    /// scratch store can reach the file. A second call starts a fresh scratch store over the
+    /// same player's values. `Close`, `Open` and `Reset` end the scratch store first.
+    static void BeginScratch(const std::vector<PrefEntry>& seed = {});
+    /// Drops the scratch values and puts the player's back exactly as they were, unsaved
+    /// changes and all (saved by the next `Save` or retry as before). Nothing without a scratch
+    /// store.
+    static void EndScratch();
+    /// Whether a scratch store is in use.
+    static bool InScratch();
+
     /// Closes the file without saving and forgets every value, the trouble and its listener: a
     /// fresh in-memory store.
     static void Reset();

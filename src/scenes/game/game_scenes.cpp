@@ -3,6 +3,7 @@
 
 #include "ads/qvr_global.h"
 #include "engine/core/scene.h"
+#include "flow/playtest.h"
 #include "scenes/ad_templates.h"
 #include "scenes/game/audio_objects.h"
 #include "scenes/game/level_template.h"
@@ -21,4 +22,5 @@ void RegisterGameScenes() {
     eng::SceneManager::Register("LoadScene", game_scenes::BuildLoadScene);
     eng::SceneManager::Register("Menu", game_scenes::BuildMenu);
     eng::SceneManager::Register("Play", game_scenes::BuildPlay);
+    eng::SceneManager::Register(playtest::kSharedLevelScene, game_scenes::BuildSharedLevel);
 }

@@ -35,6 +35,9 @@ void BuildPreLoad();
 void BuildLoadScene();
 void BuildMenu();
 void BuildPlay();
+/// The shared level's screen (flow/playtest.h): the last playtest's result, "Play again",
+/// "Edit" and the menu.
+void BuildSharedLevel();
 /// Registers "HandGuide" (a world sprite over the board) and "HandGuide2" (a UI hand over the
 /// helper buttons).
 void RegisterHandGuides();

@@ -8,6 +8,7 @@
 #include "ads/qvr_velk_ad_manager.h"
 #include "flow/game_play_manager.h"
 #include "flow/load_scene_manager.h"
+#include "flow/playtest.h"
 #include "flow/pre_load_scene_manager.h"
 #include "flow/save_trouble_notice.h"
 #include "meta/buy_item_popup.h"
@@ -37,6 +38,7 @@ void ResetGameStatics() {
     AdmobManager::ResetForTests();
     LoadSceneManager::ResetForTests();
     GamePlayManager::ResetForTests();
+    playtest::ResetForTests();
     NotificationPopup::ResetForTests();
     SaveTroubleNotice::ResetForTests();
     ShopPopup2::ResetForTests();

@@ -381,6 +381,8 @@ void BuildPlay() {
     gpm->tut3Obj = tuts[1];
     gpm->tut4Obj = tuts[2];
     gpm->slotBGTranform = trayMarker->transform();
+    // A playtest plays the level held in memory.
+    AddPlaytest(gpm);
 
     // The gift's buttons, bound as the scene would bind them.
     eng::Ref<GamePlayManager> controller = gpm;

@@ -12,6 +12,7 @@ class GameObject;
 class Text;
 class Transform;
 }  // namespace eng
+class GamePlayManager;
 class WinPopup2;
 class LosePopup2;
 class PausePopup2;
@@ -80,5 +81,8 @@ QuitConfirm* CreateQuitConfirm(eng::Transform* parent);
 /// The back key's answer where the program can end itself: the current scene's confirmation
 /// (built in its own canvas the first time) opens, or closes when it is up.
 void ToggleQuitConfirm();
+// playtest_scenes.cpp: in a playtest, the play screen builds the level held in memory (test
+// mode, flow/playtest.h) and shows "Edit" in the wheel's corner; nothing otherwise.
+void AddPlaytest(GamePlayManager* gpm);
 
 }  // namespace game_scenes

@@ -46,6 +46,21 @@ TEST_F(SceneTest, LoadTakesEffectAtEndOfFrameInEngineOrder) {
     EXPECT_EQ(hooks, 1);
 }
 
+TEST_F(SceneTest, UnloadedComesBetweenTheOldScenesDestroyAndTheNewScenesBuild) {
+    SceneManager::sceneUnloaded().Add([this](Scene* old, const std::string& next) {
+        j.push_back("unloaded:" + old->name() + ">" + next);
+    });
+    SceneManager::LoadSceneNow("A");  // nothing was there before: nothing unloaded
+    EXPECT_EQ(j, (Journal{"a:Awake", "a:OnEnable", "changed:A", "loaded:A"}));
+    j.clear();
+    SceneManager::LoadSceneNow("B");
+    EXPECT_EQ(j, (Journal{"a:OnDisable", "a:OnDestroy", "unloaded:A>B", "b:Awake", "b:OnEnable",
+                          "changed:B", "loaded:B"}));
+    j.clear();
+    SceneManager::LoadSceneNow("B");  // a reload unloads the scene of the same name
+    EXPECT_EQ(j.at(2), "unloaded:B>B");
+}
+
 TEST_F(SceneTest, AsyncLoadCompletesOnALaterFrame) {
     SceneManager::LoadSceneNow("A");
     auto op = SceneManager::LoadSceneAsync("B");
