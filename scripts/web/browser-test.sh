@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser version in headless Chromium: serves build/web/ on 127.0.0.1 and runs
 # web/test/browser_test.mjs, which starts Chromium on a fresh profile (and restarts it on the same
-# one). On failure the screenshots the test took are listed (and kept in the output folder).
+# one), then web/test/offline_test.mjs (the game played offline from its service worker). On
+# failure the screenshots the tests took are listed (and kept in the output folder).
 # Usage: scripts/web/browser-test.sh [--measure] [--shots DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -52,6 +53,11 @@ status=0
 node --experimental-websocket --no-warnings web/test/browser_test.mjs \
   --url "http://127.0.0.1:$web_port/" --chromium "$chromium_bin" --profile "$profile" \
   --pidfile "$chromium_pidfile" --out "$out" --assets "$root/assets" "$@" || status=$?
+# Installed and offline: a fresh profile on a server of its own, which the test stops.
+if [ "$status" -eq 0 ]; then
+  node --experimental-websocket --no-warnings web/test/offline_test.mjs --dir "build/$name" \
+    --chromium "$chromium_bin" --pidfile "$chromium_pidfile" --out "$out" || status=$?
+fi
 if [ "$status" -ne 0 ]; then
   echo "browser-test: screenshots of the failed run:" >&2
   for f in "$out"/*.png; do [ -f "$f" ] && echo "  $f" >&2; done

@@ -135,9 +135,15 @@ build_sqlite() {
 }
 
 # SDL's configuration runs some three hundred checks one after another: the libraries that do
-# not need SDL build meanwhile.
+# not need SDL build meanwhile. SDL goes without what a page never uses: joysticks, haptics,
+# sensors, the battery, the dummy and disk drivers, the C library's iconv (its East Asian tables
+# alone are 130 KB; SDL's own converter does UTF-8), YUV textures, RLE surfaces and the generated
+# blitters (the generic ones do what the game asks of blits: format conversions at load time).
 fetch libsdl2
-cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF &
+lib_cflags="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_AUTO=0" \
+  cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF \
+  -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_SYSTEM_ICONV=OFF \
+  -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF &
 sdl_pid=$!
 
 # FreeType with the TrueType driver and its renderers only: the modules list is swapped for

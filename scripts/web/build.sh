@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # `make web`: the toolchain, the browser libraries (once) and the game for the browser, put
-# together in build/web/ (index.html, fruitstack.js, fruitstack.wasm, fruitstack.data).
+# together in build/web/: index.html, fruitstack.js, fruitstack.wasm, fruitstack.data, and what
+# installs it as an app that plays offline: manifest.webmanifest, its icons and sw.js, the
+# service worker stamped with this build's files.
 # WEB_NAME=x builds in build/x-cmake and puts the result in build/x/ instead (several builds side
 # by side).
 set -euo pipefail
@@ -26,9 +28,42 @@ mkdir -p "$out"
 for f in fruitstack.js fruitstack.wasm fruitstack.data; do
   cp "$cmake_dir/$f" "$out/$f.tmp" && mv "$out/$f.tmp" "$out/$f"
 done
-cp web/index.html "$out/index.html"
+cp web/index.html "$out/index.html.tmp" && mv "$out/index.html.tmp" "$out/index.html"
+cp web/manifest.webmanifest "$out/manifest.webmanifest"
+
+# The app's icons, drawn from the game's art (again only when the art or the tool changed),
+# then quantised as the game's pictures are.
+icon_sources=(web/make-icons.mjs assets/Skin/0/bg/background.png assets/Skin/0/fruits/1.png)
+icons=(icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
+stale=0
+for i in "${icons[@]}"; do
+  for s in "${icon_sources[@]}"; do [ -e "$out/$i" ] && [ ! "$s" -nt "$out/$i" ] || stale=1; done
+done
+if [ "$stale" -eq 1 ]; then
+  node web/make-icons.mjs --assets assets --out "$out"
+  for i in "${icons[@]}"; do
+    status=0
+    pngquant --speed 1 --strip --skip-if-larger --quality 70-95 --force --output "$out/$i" -- \
+      "$out/$i" || status=$?
+    [ "$status" -eq 0 ] || [ "$status" -eq 98 ] || [ "$status" -eq 99 ] ||
+      { echo "web: pngquant failed on $out/$i" >&2; exit 1; }
+  done
+fi
+
+# The service worker keeps these (the page as "./"); its version is a hash of their contents,
+# so the worker's bytes change exactly when a file does and browsers then fetch the new build.
+cached=(index.html fruitstack.js fruitstack.wasm fruitstack.data manifest.webmanifest icon-192.png)
+version="$(for f in "${cached[@]}"; do echo "$f $(sha256sum <"$out/$f")"; done | sha256sum | cut -c1-16)"
+list="$(printf '"%s", ' "${cached[@]}" | sed -e 's/"index.html"/".\/"/' -e 's/, $//')"
+{
+  echo "const BUILD = { version: \"$version\", files: [$list] };"
+  cat web/sw.js
+} >"$out/sw.js.tmp"
+mv "$out/sw.js.tmp" "$out/sw.js"
+
+# What a first visit downloads: the page, the worker and what the worker keeps.
 total=0
-for f in index.html fruitstack.js fruitstack.wasm fruitstack.data; do
+for f in "${cached[@]}" sw.js; do
   total=$((total + $(gzip -9 -c "$out/$f" | wc -c)))
 done
 echo "web: build/$name/ is ready ($(du -ch "$out"/* | tail -n 1 | cut -f1) on disk," \

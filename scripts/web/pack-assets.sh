@@ -2,8 +2,9 @@
 # The browser's copy of assets/, made smaller for the download: pictures quantised to at most
 # 256 colours (pngquant), the music re-encoded at 22 kHz and a lower Vorbis quality, the sound
 # effects as Ogg Vorbis files of the same name (the game looks for ".wav", then ".ogg"), the
-# fonts cut down to the Latin letters and the signs the game's texts use (pyftsubset), and
-# everything else copied as it is. The desktop's assets/ is never written.
+# fonts cut down to the Latin letters and the signs the game's texts use (pyftsubset), the JSON
+# documents (levels, tables, settings) without their layout's spaces, and everything else
+# copied as it is; what the game never reads stays out. The desktop's assets/ is never written.
 #
 # Only what changed is redone: an output older than its source or than this script is made
 # again, outputs whose source is gone are removed, and STAMP (default OUT.stamp) is touched
@@ -86,6 +87,22 @@ for record in font["name"].names:
 font.save(sys.argv[1])
 PY
       ;;
+    json)
+      # The same document without the spaces and line breaks of its layout (keys in their
+      # order, numbers as written, text as UTF-8): the game parses it, never reads it as lines.
+      /usr/bin/python3 - "$src" "$tmp" <<'PY'
+import json
+import sys
+
+with open(sys.argv[1], encoding="utf-8") as f:
+    try:
+        doc = json.load(f)
+    except ValueError as e:
+        sys.exit(f"{sys.argv[1]}: not JSON ({e})")
+with open(sys.argv[2], "w", encoding="utf-8") as f:
+    json.dump(doc, f, ensure_ascii=False, separators=(",", ":"))
+PY
+      ;;
     *)
       ;;
   esac
@@ -119,7 +136,10 @@ rule_of() {
     *.png) echo png ;;
     music/*.ogg) echo music ;;
     sounds/*.wav) echo sound ;;
+    # The game's texts are all in the bold cut (its default font is the first file in fonts/).
+    fonts/Comfortaa-Regular.ttf) echo skip ;;
     fonts/*.ttf) echo font ;;
+    *.json) echo json ;;
     *) echo copy ;;
   esac
 }
@@ -135,10 +155,12 @@ todo="$(mktemp)"
 trap 'rm -f "$todo"' EXIT
 while IFS= read -r -d '' file; do
   rel="${file#"$src"/}"
+  rule="$(rule_of "$rel")"
+  [ "$rule" = skip ] && continue
   dst="$(output_of "$rel")"
   wanted["$dst"]=1
   if [ ! -e "$out/$dst" ] || [ "$file" -nt "$out/$dst" ] || [ "$self" -nt "$out/$dst" ]; then
-    printf '%s\0%s\0%s\0' "$file" "$out/$dst" "$(rule_of "$rel")" >>"$todo"
+    printf '%s\0%s\0%s\0' "$file" "$out/$dst" "$rule" >>"$todo"
   fi
 done < <(find "$src" -type f ! -name '.*' -print0)
 

@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-"""A static server for the browser build on 127.0.0.1: the right types for .wasm and .data, no
-caching (a rebuilt game is what the next reload gets), and gzip for clients that ask."""
+"""A static server for the browser build on 127.0.0.1: the right types for .wasm, .data and the
+app manifest, gzip for clients that ask, and every response revalidated (Cache-Control: no-cache
+with an ETag): a rebuilt game is what the next visit gets, and a file the browser already holds
+is answered "304 Not Modified" instead of being sent again (the service worker's first fill of
+its cache revalidates what the page has just downloaded)."""
 import argparse
 import functools
 import gzip
@@ -19,10 +22,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".wasm": "application/wasm",
         ".data": "application/octet-stream",
         ".js": "text/javascript",
+        ".mjs": "text/javascript",
+        ".webmanifest": "application/manifest+json",
     }
 
     def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
+        self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
     def log_message(self, fmt, *args):
@@ -33,9 +38,26 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")
-        if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(path):
+        if not os.path.isfile(path):
             return super().send_head()
-        key = (path, os.stat(path).st_mtime_ns)
+        st = os.stat(path)
+        gz = "gzip" in self.headers.get("Accept-Encoding", "")
+        # One tag per version of the file and per encoding of it.
+        etag = '"%x-%x%s"' % (st.st_mtime_ns, st.st_size, "-gz" if gz else "")
+        if etag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            self.send_response(304)
+            self.send_header("ETag", etag)
+            self.end_headers()
+            return None
+        if not gz:
+            f = open(path, "rb")
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Length", str(st.st_size))
+            self.send_header("ETag", etag)
+            self.end_headers()
+            return f
+        key = (path, st.st_mtime_ns)
         body = _gzipped.get(key)
         if body is None:
             with open(path, "rb") as f:
@@ -45,6 +67,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(len(body)))
+        self.send_header("ETag", etag)
+        self.send_header("Vary", "Accept-Encoding")
         self.end_headers()
         return io.BytesIO(body)
 

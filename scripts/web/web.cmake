@@ -10,8 +10,10 @@ set(FRUITSTACK_WEB_DIR "${CMAKE_CURRENT_LIST_DIR}")
 set(FRUITSTACK_WEB_PAGE_DIR "${CMAKE_SOURCE_DIR}/web")
 
 # The web libraries' standard library: coroutines under <experimental/>, exceptions off by
-# default, and symmetric transfer between coroutines needs WebAssembly tail calls.
-add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+# default, and symmetric transfer between coroutines needs WebAssembly tail calls. Exceptions
+# are WebAssembly's own (every browser with tail calls has them): a call that may throw costs
+# no trip through JavaScript, and the .wasm is 220 KB smaller than with emulated exceptions.
+add_compile_options(-fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine)
 include_directories(SYSTEM "${FRUITSTACK_WEB_DIR}/include")
 
 function(fruitstack_web_finish)
@@ -33,7 +35,7 @@ function(fruitstack_web_finish)
   set(_funcs "${CMAKE_BINARY_DIR}/web_library_funcs.json")
   file(WRITE "${_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   target_link_options(fruitstack PRIVATE
-    -fexceptions -mtail-call
+    -fwasm-exceptions -mtail-call
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_funcs}"
