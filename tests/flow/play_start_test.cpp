@@ -60,6 +60,27 @@ TEST_F(PlayStart, AChosenLevelIsPlayedOnceThenTheStoredOne) {
     EXPECT_EQ(next->level, 6);
 }
 
+class PlayTestFlag : public GameFixture, public ::testing::WithParamInterface<bool> {};
+
+// The play-test flag is given when the scenes are registered: every play screen built from
+// then on carries it (a reload too), and only then does the board measure the level's height
+// for the tall-level rescale.
+TEST_P(PlayTestFlag, ReachesEveryPlayScreenBuiltAfterRegistration) {
+    const bool playTest = GetParam();
+    RegisterGameScenes(playTest);
+    GamePlayManager* gpm = StartPlay();
+    ASSERT_NE(gpm, nullptr);
+    EXPECT_EQ(gpm->isPlayTest, playTest);
+    EXPECT_EQ(LogCount(eng::LogLevel::Log, "heightheightheightheight"), playTest ? 1 : 0);
+    GamePlayManager* again = ReloadPlay();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->isPlayTest, playTest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayTestFlag, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "PlayTest" : "Normal");
+});
+
 struct MissingLevelCase {
     const char* name;
     int storedLevel;

@@ -60,7 +60,7 @@ namespace {
 void SetUpGame(const Options& options, uint64_t seed) {
     // A fresh engine means fresh game statics, even when a process runs several sessions.
     ResetGameStatics();
-    RegisterGameScenes();  // with the ad layer's templates and its start-up hook
+    RegisterGameScenes(options.playTest);  // with the ad layer's templates and its start-up hook
     PreLoadScenManager::keepDebugLog = options.log;
     // A share code given at start is played once the loading scene is done.
     if (!options.playCode.empty()) {
@@ -70,7 +70,6 @@ void SetUpGame(const Options& options, uint64_t seed) {
         else
             eng::Debug::LogError("The shared level cannot be played: " + error);
     }
-    game_scenes::playTest = options.playTest;
     QVRAdManager::QVRVelkAdManager::channelOverride =
         options.channel.empty() ? std::nullopt : QVRType::ParseChannel(options.channel);
     InstallSdkStandIn(ParseSdkMode(options.sdk).value_or(SdkMode::None), options.sdkFail, seed);

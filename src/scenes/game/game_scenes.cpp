@@ -9,7 +9,7 @@
 #include "scenes/game/level_template.h"
 #include "scenes/game/sorting_layers.h"
 
-void RegisterGameScenes() {
+void RegisterGameScenes(bool playTest) {
     RegisterSortingLayers();
     RegisterLevelTemplates();
     RegisterSoundTemplates();
@@ -21,6 +21,6 @@ void RegisterGameScenes() {
     eng::SceneManager::Register(game_scenes::kFirstScene, game_scenes::BuildPreLoad);
     eng::SceneManager::Register("LoadScene", game_scenes::BuildLoadScene);
     eng::SceneManager::Register("Menu", game_scenes::BuildMenu);
-    eng::SceneManager::Register("Play", game_scenes::BuildPlay);
+    eng::SceneManager::Register("Play", [playTest] { game_scenes::BuildPlay(playTest); });
     eng::SceneManager::Register(playtest::kSharedLevelScene, game_scenes::BuildSharedLevel);
 }

@@ -19,22 +19,21 @@ inline constexpr float kTrayMarkerY = -6.8f;
 /// guided tiles. The board's pointing hand draws above all of it (`::kHandGuideLayer`).
 inline constexpr int kTut1OverlayOrder = -1000;
 
-/// The play scene's play-test flag (`--play-test`), as the scene is built.
-inline bool playTest = false;
-
 }  // namespace game_scenes
 
 /// Registers every scene and template of the game, the sorting layers and the advertising
 /// layer's hook and templates. Call once per runtime (every engine reset forgets them), before
-/// booting `game_scenes::kFirstScene`.
-void RegisterGameScenes();
+/// booting `game_scenes::kFirstScene`. `playTest` is the play screen's play-test flag
+/// (`--play-test`: tall levels are rescaled), given to every "Play" scene built.
+void RegisterGameScenes(bool playTest = false);
 
 namespace game_scenes {
 // The builders, one per scene (run by the scene manager inside a build scope).
 void BuildPreLoad();
 void BuildLoadScene();
 void BuildMenu();
-void BuildPlay();
+/// The play screen, its controller built with the play-test flag `playTest`.
+void BuildPlay(bool playTest);
 /// The shared level's screen (flow/playtest.h): the last playtest's result, "Play again",
 /// "Edit" and the menu.
 void BuildSharedLevel();

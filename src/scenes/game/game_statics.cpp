@@ -54,7 +54,6 @@ void ResetGameStatics() {
     SpinPopup::ResetForTests();
     QuitConfirm::ResetForTests();
     PreLoadScenManager::keepDebugLog = false;
-    game_scenes::playTest = false;
     QVRAdManager::QVRVelkAdManager::ResetStatics();
     QVRAdManager::QVRVelkAdManager::channelOverride.reset();
     QVRInit::isInit = false;

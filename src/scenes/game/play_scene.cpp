@@ -2,8 +2,8 @@
 // buttons and the tutorial overlays, the idle gift, the timed video offer, the popup roots, the
 // input lock and the play-screen controller wired to all of them. Layout in canvas units of
 // 1080×1920; the art comes from assets/ui.
+#include <array>
 #include <string>
-#include <vector>
 
 #include "core/star_group.h"
 #include "engine/anim/ui_animations.h"
@@ -102,6 +102,45 @@ constexpr float kStarSize = 92;
 constexpr float kBadgeSize = 76;
 constexpr float kPlusBadgeSize = 84;
 constexpr eng::Vec2 kBadgeInset{-24, -24};
+/// A helper button's icon, and its padlock while locked, as shares of the button's size.
+constexpr float kHelperIconShare = 0.6f;
+constexpr float kLockIconShare = 0.45f;
+
+/// The level label at the top centre, and the star bar and the coin pill under it.
+constexpr eng::Vec2 kLevelLabelAt{0, -86}, kLevelLabelSize{520, 90};
+constexpr int kLevelLabelFont = 60;
+constexpr float kStarBarY = -182;
+constexpr eng::Vec2 kCoinPillAt{0, -288}, kCoinPillSize{240, 64};
+/// The corner buttons' pictures as shares of the button: pause, the wheel, the piggy bank.
+constexpr float kPauseIconShare = 0.55f;
+constexpr float kWheelShare = 0.68f;
+constexpr float kPiggyShare = 0.7f;
+/// The "!" badge on the wheel button, from its top-right corner.
+constexpr eng::Vec2 kNotifyInset{-16, -16}, kNotifySize{56, 56};
+
+/// The video offer's picture, its "+1 ALL" line and its countdown (from the button's bottom).
+constexpr float kOfferIconShare = 0.5f;
+constexpr eng::Vec2 kOfferIconAt{0, 14};
+constexpr eng::Vec2 kOfferLabelAt{0, 36};
+constexpr float kOfferLabelHeight = 40;
+constexpr int kOfferLabelFont = 26;
+constexpr eng::Vec2 kOfferTimeAt{0, -28}, kOfferTimeSize{200, 50};
+constexpr int kOfferTimeFont = 38;
+
+/// The idle gift's panel and what it holds (from the panel's centre, top or bottom).
+constexpr eng::Vec2 kGiftPanelSize{820, 800};
+constexpr eng::Vec2 kGiftRibbonSize{680, 160};
+constexpr eng::Vec2 kGiftTitleAt{0, 8}, kGiftTitleSize{540, 110};
+constexpr int kGiftTitleFont = 56;
+constexpr eng::Vec2 kGiftPictureAt{0, 130}, kGiftPictureSize{230, 230};
+constexpr eng::Vec2 kGiftTextAt{0, -60}, kGiftTextSize{700, 140};
+constexpr int kGiftTextFont = 40;
+constexpr eng::Vec2 kGiftWatchAt{0, 140}, kGiftWatchSize{460, 160};
+constexpr int kGiftWatchFont = 56;
+constexpr float kGiftWatchIcon = 80;
+constexpr eng::Vec2 kGiftWatchIconAt{-150, 8};
+constexpr eng::Vec2 kGiftCloseInset{-36, -36}, kGiftCloseSize{110, 110};
+constexpr float kGiftCloseIconShare = 0.55f;
 
 struct HelperButton {
     TBUIButton* button = nullptr;
@@ -119,12 +158,13 @@ HelperButton CreateHelperButton(const std::string& kind, const std::string& butt
                                      At(kBottomCenter, {x, kHelperY}, {kHelperSize, kHelperSize}),
                                      buttonSprite);
     eng::Transform* t = h.button->transform();
-    eng::GameObject* icon = AddIcon("icon", t, iconSprite, kHelperSize * 0.6f)->gameObject();
+    eng::GameObject* icon =
+        AddIcon("icon", t, iconSprite, kHelperSize * kHelperIconShare)->gameObject();
 
     // Locked: the button greys out under a padlock.
     eng::GameObject* lock =
         game_ui::CreateSprite("lock", t, game_ui::Stretched(), "ui/btn_round_grey")->gameObject();
-    AddIcon("lockIcon", lock->transform(), "ui/lock", kHelperSize * 0.45f, {0, 18});
+    AddIcon("lockIcon", lock->transform(), "ui/lock", kHelperSize * kLockIconShare, {0, 18});
     game_ui::CreateText("lockLabel", lock->transform(), At(kCenter, {0, -52}, {180, 50}), "LOCK",
                         30);
     auto* lockManager = h.button->gameObject()->AddComponent<ButtonItemLockManager>();
@@ -165,7 +205,7 @@ StarGroup* CreateStarGroup(eng::Transform* parent) {
     const float frameWidth = kStarBarWidth + 2 * kStarBarFrameMargin;
     const float frameHeight = kStarBarFillHeight + 2 * kStarBarFrameMargin;
     eng::GameObject* stars = game_ui::CreateRect(
-        "starGroup", parent, At(kTopCenter, {0, -182}, {frameWidth + kStarSize, kStarSize}));
+        "starGroup", parent, At(kTopCenter, {0, kStarBarY}, {frameWidth + kStarSize, kStarSize}));
     AddPopView(stars);
     game_ui::CreateSprite("progressBG", stars->transform(),
                           At(kCenter, {0, 0}, {frameWidth, frameHeight}), "ui/progress_frame");
@@ -189,84 +229,111 @@ StarGroup* CreateStarGroup(eng::Transform* parent) {
     return starGroup;
 }
 
-}  // namespace
+/// The world part of the screen: the camera (refitted for an ad banner), the skinned
+/// background, the tray's marker and the level-1 guide's dimmer.
+struct PlayWorld {
+    BannerCameraFit* bannerFit = nullptr;
+    eng::GameObject* trayMarker = nullptr;
+    eng::GameObject* tut1 = nullptr;
+};
 
-void BuildPlay() {
+PlayWorld BuildPlayWorld() {
+    PlayWorld w;
     eng::GameObject* cam = game_ui::CreateMainCamera(kPlayCameraSize);
     cam->AddComponent<CameraFitWidth>()->initialSize = kPlayCameraSize;
-    // Refits the view when the bottom panel makes room for an ad banner (wired below).
-    auto* bannerFit = cam->AddComponent<BannerCameraFit>();
+    // Refits the view when the bottom panel makes room for an ad banner (wired by the footer).
+    w.bannerFit = cam->AddComponent<BannerCameraFit>();
     eng::GameObject* background = game_ui::CreateWorldBackground(cam->GetComponent<eng::Camera>());
     CreateSkinnedBackground(background, SkinType::GAME_BG);
-    bannerFit->background = background->transform();
+    w.bannerFit->background = background->transform();
 
     // Where the tray sits in the world: the board moves its tray anchor to this height. It
     // starts at the 9:16 height and then follows a point of the HUD just above the footer
-    // (see trayAnchor), so that other screens keep the tray clear of the footer.
-    eng::GameObject* trayMarker = eng::GameObject::Create("slotBGTranform");
-    trayMarker->transform()->SetLocalPosition({0, kTrayMarkerY, 0});
+    // (the footer's trayAnchor), so that other screens keep the tray clear of the footer.
+    w.trayMarker = eng::GameObject::Create("slotBGTranform");
+    w.trayMarker->transform()->SetLocalPosition({0, kTrayMarkerY, 0});
 
-    eng::GameObject* tut1 = CreateTut1Overlay();
+    w.tut1 = CreateTut1Overlay();
+    return w;
+}
 
-    eng::GameObject* canvas = game_ui::CreateCanvas("Canvas");
-    eng::Transform* root = canvas->transform();
-    // The top and bottom bars stay clear of notches and rounded corners.
-    eng::Transform* hud = game_ui::CreateSafeArea(root)->transform();
+/// The top of the screen: level label, star bar, coins, pause, the lucky wheel and the piggy
+/// bank, and the line the board's top stays under.
+struct PlayHud {
+    eng::Text* txtLevel = nullptr;
+    StarGroup* starGroup = nullptr;
+    TBUIButton* btnPause = nullptr;
+    TBUIButton* btnWatchVideo = nullptr;
+    TBUIButton* btnPigBank = nullptr;
+    eng::GameObject* boardTopLimit = nullptr;
+};
 
-    // ---- Top of the screen: level label, star bar, pause, spin and piggy bank ----------------
-    eng::Text* txtLevel = game_ui::CreateText("txtLevel", hud, At(kTopCenter, {0, -86}, {520, 90}),
-                                              "Level: 1", 60, game_ui::kTextDark);
-    AddPopView(txtLevel->gameObject());
+PlayHud BuildPlayHud(eng::Transform* hud) {
+    PlayHud h;
+    h.txtLevel =
+        game_ui::CreateText("txtLevel", hud, At(kTopCenter, kLevelLabelAt, kLevelLabelSize),
+                            "Level: 1", kLevelLabelFont, game_ui::kTextDark);
+    AddPopView(h.txtLevel->gameObject());
 
-    StarGroup* starGroup = CreateStarGroup(hud);
+    h.starGroup = CreateStarGroup(hud);
     // The coin balance, on a pill under the star bar and clear of the board.
-    CreateCoinGroup(hud, At(kTopCenter, {0, -288}, {240, 64}));
+    CreateCoinGroup(hud, At(kTopCenter, kCoinPillAt, kCoinPillSize));
 
     const eng::Vec2 cornerSize{kCornerButton, kCornerButton};
-    TBUIButton* btnPause = CreateIconButton("btnPause", hud, At(kTopLeft, kCornerInset, cornerSize),
-                                            "ui/btn_round_blue", "ui/icon_pause", 0.55f);
-    TBUIButton* btnWatchVideo = game_ui::CreateButton(
+    h.btnPause = CreateIconButton("btnPause", hud, At(kTopLeft, kCornerInset, cornerSize),
+                                  "ui/btn_round_blue", "ui/icon_pause", kPauseIconShare);
+    h.btnWatchVideo = game_ui::CreateButton(
         "btnWatchVideo", hud, At(kTopRight, {-kCornerInset.x, kCornerInset.y}, cornerSize),
         "ui/btn_round_yellow");
     {
         // The lucky wheel on the button wobbles while a free spin is due; otherwise the time to
         // the next one shows under it. A "!" badge keeps calling for a spin.
-        eng::Image* wheel =
-            AddIcon("iconWheel", btnWatchVideo->transform(), "ui/wheel", kCornerButton * 0.68f);
-        auto* spinButton = btnWatchVideo->gameObject()->AddComponent<SpinButtonManager>();
+        eng::Transform* button = h.btnWatchVideo->transform();
+        eng::Image* wheel = AddIcon("iconWheel", button, "ui/wheel", kCornerButton * kWheelShare);
+        auto* spinButton = h.btnWatchVideo->gameObject()->AddComponent<SpinButtonManager>();
         spinButton->icon = wheel;
-        spinButton->countDownTimeGroup = CreateSpinCountDown(btnWatchVideo->transform());
-        eng::Image* notify =
-            game_ui::CreateSprite("notify", btnWatchVideo->transform(),
-                                  At({1, 1}, {-16, -16}, {56, 56}), "ui/badge_notify");
+        spinButton->countDownTimeGroup = CreateSpinCountDown(button);
+        eng::Image* notify = game_ui::CreateSprite(
+            "notify", button, At({1, 1}, kNotifyInset, kNotifySize), "ui/badge_notify");
         notify->gameObject()->AddComponent<IconNotification>();
     }
-    TBUIButton* btnPigBank = CreateIconButton(
+    h.btnPigBank = CreateIconButton(
         "btnPigBank", hud,
         At(kTopRight, {-kCornerInset.x, kSecondRowY}, {kSecondButton, kSecondButton}),
-        "ui/btn_round_green", "ui/piggy", 0.7f);
+        "ui/btn_round_green", "ui/piggy", kPiggyShare);
 
     // The bank's coin label stands where the hidden piggy bank button would, and opens the bank.
     CreatePiggyBankCoinGroup(hud);
 
     // The board's top stays under the top bar when the view makes room for a banner.
-    eng::GameObject* boardTopLimit = game_ui::CreateRect(
+    h.boardTopLimit = game_ui::CreateRect(
         "boardTopLimit", hud,
         RectLayout{kTopCenter, kTopCenter, kTopCenter, {0, 0}, {10, kTopBarDepth}});
+    return h;
+}
 
-    // ---- Bottom: footer and helper buttons, with the helper tutorials' overlays as later
-    // siblings (a button moved to the last index draws above them). The whole group moves up
-    // over an ad banner, the tray's point with it ----------------------------------------------
+/// The bottom of the screen: footer and helper buttons, with the helper tutorials' overlays as
+/// later siblings (a button moved to the last index draws above them). The whole group moves
+/// up over an ad banner, the tray's point with it.
+struct PlayFooter {
+    eng::GameObject* bgFooter = nullptr;
+    HelperButton undo, suggest, shuffle;
+    /// The overlays of the level 2, 3 and 4 tutorials.
+    std::array<eng::GameObject*, 3> tuts{};
+};
+
+PlayFooter BuildPlayFooter(eng::Transform* hud, const PlayWorld& world, const PlayHud& top) {
+    PlayFooter f;
     eng::GameObject* helpers = game_ui::CreateRect("groupHelpers", hud, game_ui::Stretched());
     auto* bannerLift = helpers->AddComponent<BannerLift>();
     // The tray's place on screen: at 9:16 exactly the world height kTrayMarkerY, elsewhere the
     // same distance above the footer.
     eng::GameObject* trayAnchor = game_ui::CreateRect(
         "trayAnchor", helpers->transform(), At(kBottomCenter, {0, kTrayAnchorY}, {10, 10}));
-    trayMarker->AddComponent<ScreenAnchoredMarker>()->uiAnchor = trayAnchor;
-    bannerFit->lift = bannerLift;
-    bannerFit->trayAnchor = trayAnchor;
-    bannerFit->topLimit = boardTopLimit;
+    world.trayMarker->AddComponent<ScreenAnchoredMarker>()->uiAnchor = trayAnchor;
+    world.bannerFit->lift = bannerLift;
+    world.bannerFit->trayAnchor = trayAnchor;
+    world.bannerFit->topLimit = top.boardTopLimit;
     eng::Image* footer =
         game_ui::CreateSprite("bgFooter", helpers->transform(),
                               RectLayout{{0, 0},
@@ -276,67 +343,147 @@ void BuildPlay() {
                                          {-2 * kFooterSideMargin, kFooterHeight + kFooterBleed}},
                               "ui/panel_inner", kFooterTint);
     AddPopView(footer->gameObject());
-    HelperButton undo = CreateHelperButton("Undo", "ui/btn_round_blue", "ui/icon_undo",
-                                           -kHelperSpacing, helpers->transform());
-    HelperButton suggest = CreateHelperButton("Suggest", "ui/btn_round_purple", "ui/icon_suggest",
-                                              0, helpers->transform());
-    HelperButton shuffle = CreateHelperButton("Shuffle", "ui/btn_round_orange", "ui/icon_shuffle",
-                                              kHelperSpacing, helpers->transform());
-    std::vector<eng::GameObject*> tuts;
-    for (int n = 2; n <= 4; ++n) {
+    f.bgFooter = footer->gameObject();
+    f.undo = CreateHelperButton("Undo", "ui/btn_round_blue", "ui/icon_undo", -kHelperSpacing,
+                                helpers->transform());
+    f.suggest = CreateHelperButton("Suggest", "ui/btn_round_purple", "ui/icon_suggest", 0,
+                                   helpers->transform());
+    f.shuffle = CreateHelperButton("Shuffle", "ui/btn_round_orange", "ui/icon_shuffle",
+                                   kHelperSpacing, helpers->transform());
+    for (size_t i = 0; i < f.tuts.size(); ++i) {
         eng::GameObject* tut =
-            game_ui::CreateImage("tut" + std::to_string(n) + "Obj", helpers->transform(),
+            game_ui::CreateImage("tut" + std::to_string(i + 2) + "Obj", helpers->transform(),
                                  game_ui::StretchedBeyond(kDimmerBleed), kDim, true)
                 ->gameObject();
         tut->SetActive(false);
-        tuts.push_back(tut);
+        f.tuts[i] = tut;
     }
+    return f;
+}
 
-    // ---- The timed video offer: under the pause button, clear of the board -------------------
+/// The timed video offer: under the pause button, clear of the board. It runs itself (Ads).
+void BuildVideoOffer(eng::Transform* root) {
     eng::GameObject* adsObj = game_ui::CreateRect("Ads", root, game_ui::Stretched());
     adsObj->AddComponent<eng::SafeArea>();  // a stretched panel: its anchors follow the safe area
     eng::Image* ad = game_ui::CreateSprite(
         "ad", adsObj->transform(),
         At(kTopLeft, {kCornerInset.x, kSecondRowY}, {kSecondButton, kSecondButton}),
         "ui/btn_round_purple", eng::Color::White(), true);
-    AddIcon("icon", ad->transform(), "ui/icon_video", kSecondButton * 0.5f, {0, 14});
-    game_ui::CreateText("label", ad->transform(), At({0.5f, 0}, {0, 36}, {kSecondButton, 40}),
-                        "+1 ALL", 26);
-    eng::Text* adTime =
-        game_ui::CreateText("time", ad->transform(), At({0.5f, 0}, {0, -28}, {200, 50}), "00:10",
-                            38, game_ui::kTextDark);
+    AddIcon("icon", ad->transform(), "ui/icon_video", kSecondButton * kOfferIconShare,
+            kOfferIconAt);
+    game_ui::CreateText("label", ad->transform(),
+                        At(kBottomCenter, kOfferLabelAt, {kSecondButton, kOfferLabelHeight}),
+                        "+1 ALL", kOfferLabelFont);
+    eng::Text* adTime = game_ui::CreateText("time", ad->transform(),
+                                            At(kBottomCenter, kOfferTimeAt, kOfferTimeSize),
+                                            "00:10", kOfferTimeFont, game_ui::kTextDark);
     ad->gameObject()->SetActive(false);
     auto* ads = adsObj->AddComponent<Ads>();
     ads->ad = ad->gameObject();
     ads->time = adTime;
+}
 
-    // ---- The idle gift ------------------------------------------------------------------------
-    eng::GameObject* gift = game_ui::CreateFullScreenLayer("gift", root, kDim);
+/// The idle gift: a dimmed layer with the offer's panel, hidden until the controller shows it.
+struct PlayGift {
+    eng::GameObject* gift = nullptr;
+    TBUIButton* btnAdd = nullptr;
+    TBUIButton* btnClose = nullptr;
+};
+
+PlayGift BuildGift(eng::Transform* root) {
+    PlayGift g;
+    g.gift = game_ui::CreateFullScreenLayer("gift", root, kDim);
     eng::Image* giftPanel =
-        game_ui::CreateSprite("popup", gift->transform(), At(kCenter, {0, 0}, {820, 800}),
+        game_ui::CreateSprite("popup", g.gift->transform(), At(kCenter, {0, 0}, kGiftPanelSize),
                               "ui/panel_popup", eng::Color::White(), true);
     eng::Transform* gp = giftPanel->transform();
-    game_ui::CreateSprite("ribbon", gp, At(kTopCenter, {0, 0}, {680, 160}), "ui/panel_title");
-    game_ui::CreateText("txtTitle", gp, At(kTopCenter, {0, 8}, {540, 110}), "Free Gift", 56);
-    eng::Image* giftPicture =
-        game_ui::CreateSprite("picture", gp, At(kCenter, {0, 130}, {230, 230}), "ui/gift");
+    game_ui::CreateSprite("ribbon", gp, At(kTopCenter, {0, 0}, kGiftRibbonSize), "ui/panel_title");
+    game_ui::CreateText("txtTitle", gp, At(kTopCenter, kGiftTitleAt, kGiftTitleSize), "Free Gift",
+                        kGiftTitleFont);
+    eng::Image* giftPicture = game_ui::CreateSprite(
+        "picture", gp, At(kCenter, kGiftPictureAt, kGiftPictureSize), "ui/gift");
     giftPicture->preserveAspect = true;
-    game_ui::CreateText("txtContent", gp, At(kCenter, {0, -60}, {700, 140}),
-                        "Watch a video:\n+1 undo, +1 hint, +1 shuffle", 40, game_ui::kTextDark);
-    TBUIButton* giftAdd = game_ui::CreateButton("btnAdd", gp, At({0.5f, 0}, {0, 140}, {460, 160}),
-                                                "ui/btn_wide_green", "Watch", 56);
-    AddIcon("icon", giftAdd->transform(), "ui/icon_video", 80, {-150, 8});
-    TBUIButton* giftClose = CreateIconButton("btnClose", gp, At(kTopRight, {-36, -36}, {110, 110}),
-                                             "ui/btn_round_red", "ui/icon_close", 0.55f);
-    gift->SetActive(false);
+    game_ui::CreateText("txtContent", gp, At(kCenter, kGiftTextAt, kGiftTextSize),
+                        "Watch a video:\n+1 undo, +1 hint, +1 shuffle", kGiftTextFont,
+                        game_ui::kTextDark);
+    g.btnAdd = game_ui::CreateButton("btnAdd", gp, At(kBottomCenter, kGiftWatchAt, kGiftWatchSize),
+                                     "ui/btn_wide_green", "Watch", kGiftWatchFont);
+    AddIcon("icon", g.btnAdd->transform(), "ui/icon_video", kGiftWatchIcon, kGiftWatchIconAt);
+    g.btnClose = CreateIconButton("btnClose", gp, At(kTopRight, kGiftCloseInset, kGiftCloseSize),
+                                  "ui/btn_round_red", "ui/icon_close", kGiftCloseIconShare);
+    g.gift->SetActive(false);
+    return g;
+}
 
-    // ---- The controller (its object also carries the pointing hand) --------------------------
+/// Everything the controller is handed, as the builders made it.
+struct PlayScreenParts {
+    PlayWorld world;
+    PlayHud top;
+    PlayFooter footer;
+    PlayGift gift;
+    eng::GameObject* lockGroup = nullptr;
+};
+
+/// Gives the controller its references and binds the gift's buttons to it.
+void HandOver(GamePlayManager& gpm, const PlayScreenParts& p) {
+    gpm.btnPause = p.top.btnPause;
+    gpm.btnUndo = p.footer.undo.button;
+    gpm.btnSuggest = p.footer.suggest.button;
+    gpm.btnShuffle = p.footer.shuffle.button;
+    gpm.btnWatchVideo = p.top.btnWatchVideo;
+    gpm.btnPigBank = p.top.btnPigBank;
+    gpm.txtUndoCount = p.footer.undo.count;
+    gpm.txtSuggestCount = p.footer.suggest.count;
+    gpm.txtShuffleCount = p.footer.shuffle.count;
+    gpm.txtUndoAdd = p.footer.undo.add;
+    gpm.txtSuggestAdd = p.footer.suggest.add;
+    gpm.txtShuffleAdd = p.footer.shuffle.add;
+    gpm.objUndoBG = p.footer.undo.bg;
+    gpm.objSuggestBG = p.footer.suggest.bg;
+    gpm.objShuffleBG = p.footer.shuffle.bg;
+    gpm.txtLevel = p.top.txtLevel;
+    gpm.bgFooter = p.footer.bgFooter;
+    gpm.starGroup = p.top.starGroup;
+    gpm.lockGroup = p.lockGroup;
+    gpm.gift = p.gift.gift;
+    gpm.tut1Obj = p.world.tut1;
+    gpm.tut2Obj = p.footer.tuts[0];
+    gpm.tut3Obj = p.footer.tuts[1];
+    gpm.tut4Obj = p.footer.tuts[2];
+    gpm.slotBGTranform = p.world.trayMarker->transform();
+
+    // The gift's buttons, bound as the scene would bind them.
+    eng::Ref<GamePlayManager> controller = &gpm;
+    p.gift.btnAdd->OnPointerClickCallBack_Completed.Add([controller] {
+        if (controller) controller->GiftAdd();
+    });
+    p.gift.btnClose->OnPointerClickCallBack_Completed.Add([controller] {
+        if (controller) controller->CloseGift();
+    });
+}
+
+}  // namespace
+
+void BuildPlay(bool playTest) {
+    PlayScreenParts parts;
+    parts.world = BuildPlayWorld();
+
+    eng::GameObject* canvas = game_ui::CreateCanvas("Canvas");
+    eng::Transform* root = canvas->transform();
+    // The top and bottom bars stay clear of notches and rounded corners.
+    eng::Transform* hud = game_ui::CreateSafeArea(root)->transform();
+    parts.top = BuildPlayHud(hud);
+    parts.footer = BuildPlayFooter(hud, parts.world, parts.top);
+    BuildVideoOffer(root);
+    parts.gift = BuildGift(root);
+
+    // The controller (its object also carries the pointing hand).
     eng::GameObject* controllerObj =
         game_ui::CreateRect("GamePlayManager", root, game_ui::Stretched());
     auto* gpm = controllerObj->AddComponent<GamePlayManager>();
     gpm->isPlayTest = playTest;
 
-    // ---- Popups, then the input lock above everything ------------------------------------------
+    // Popups, then the input lock above everything.
     gpm->pausePopup = CreatePausePopup(root);
     gpm->winPopup = CreateWinPopup(root);
     gpm->losePopup = CreateLosePopup(root);
@@ -350,48 +497,15 @@ void BuildPlay() {
     gpm->shopPopup = CreateShopPopup(root);
     // Toasts show above every popup.
     CreateNotificationLayer(root);
-    eng::GameObject* lockGroup = game_ui::CreateFullScreenLayer("lockGroup", root, kClear);
+    parts.lockGroup = game_ui::CreateFullScreenLayer("lockGroup", root, kClear);
 
-    // ---- References -----------------------------------------------------------------------------
-    gpm->btnPause = btnPause;
-    gpm->btnUndo = undo.button;
-    gpm->btnSuggest = suggest.button;
-    gpm->btnShuffle = shuffle.button;
-    gpm->btnWatchVideo = btnWatchVideo;
-    gpm->btnPigBank = btnPigBank;
-    gpm->txtUndoCount = undo.count;
-    gpm->txtSuggestCount = suggest.count;
-    gpm->txtShuffleCount = shuffle.count;
-    gpm->txtUndoAdd = undo.add;
-    gpm->txtSuggestAdd = suggest.add;
-    gpm->txtShuffleAdd = shuffle.add;
-    AddHelperOfferButton(undo.add, Config::ITEMHELP_TYPE::UNDO);
-    AddHelperOfferButton(suggest.add, Config::ITEMHELP_TYPE::SUGGEST);
-    AddHelperOfferButton(shuffle.add, Config::ITEMHELP_TYPE::SHUFFLE);
-    gpm->objUndoBG = undo.bg;
-    gpm->objSuggestBG = suggest.bg;
-    gpm->objShuffleBG = shuffle.bg;
-    gpm->txtLevel = txtLevel;
-    gpm->bgFooter = footer->gameObject();
-    gpm->starGroup = starGroup;
-    gpm->lockGroup = lockGroup;
-    gpm->gift = gift;
-    gpm->tut1Obj = tut1;
-    gpm->tut2Obj = tuts[0];
-    gpm->tut3Obj = tuts[1];
-    gpm->tut4Obj = tuts[2];
-    gpm->slotBGTranform = trayMarker->transform();
+    // The "+" badges open the helper's offer.
+    AddHelperOfferButton(parts.footer.undo.add, Config::ITEMHELP_TYPE::UNDO);
+    AddHelperOfferButton(parts.footer.suggest.add, Config::ITEMHELP_TYPE::SUGGEST);
+    AddHelperOfferButton(parts.footer.shuffle.add, Config::ITEMHELP_TYPE::SHUFFLE);
+    HandOver(*gpm, parts);
     // A playtest plays the level held in memory.
     AddPlaytest(gpm);
-
-    // The gift's buttons, bound as the scene would bind them.
-    eng::Ref<GamePlayManager> controller = gpm;
-    giftAdd->OnPointerClickCallBack_Completed.Add([controller] {
-        if (controller) controller->GiftAdd();
-    });
-    giftClose->OnPointerClickCallBack_Completed.Add([controller] {
-        if (controller) controller->CloseGift();
-    });
 }
 
 }  // namespace game_scenes
