@@ -63,8 +63,10 @@ void DifficultyRater::Rate(const LevelFile& level, uint64_t revision) {
     Rating fresh;
     fresh.revision = revision;
     fresh.dealsWanted = deals_;
-    if (level.CellCount() == 0)
+    if (const int cells = level.CellCount(); cells == 0)
         fresh.error = "The level has no tiles.";
+    else if (cells % 3 != 0)
+        fresh.error = "The level has " + std::to_string(cells) + " tiles, not a multiple of three.";
     else if (!job->board.error.empty())
         fresh.error = job->board.error;
     {

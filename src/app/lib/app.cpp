@@ -17,6 +17,7 @@
 #include "app/lib/demo_scene.h"
 #include "app/lib/game_demo.h"
 #include "app/lib/game_session.h"
+#include "app/lib/level_tools.h"
 #include "app/lib/window_loop.h"
 #include "automation/game_hooks.h"
 #include "automation/script_runner.h"
@@ -92,6 +93,7 @@ int RunDemo(const Options& options, eng::HeadlessRunner& runner, uint64_t seed, 
 
 int Run(const Options& options, const std::string& executablePath, std::ostream& out,
         std::ostream& err) {
+    if (IsLevelTool(options)) return RunLevelTool(options, out, err);
     if (options.autoplay) return RunAutoplay(options, executablePath, out, err);
     if (!options.script.empty()) return RunScript(options, executablePath, out, err);
 #ifdef FRUITSTACK_HAVE_SDL

@@ -170,6 +170,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out)
                    "Autoplay: own (the save's helpers), fresh (a new player's before each level), "
                    "none")
         ->check(CLI::IsMember({"own", "fresh", "none"}));
+    cli.add_option("--level-code", o.levelCodeFile, "Print the share code of a level file")
+        ->check(kNotEmpty);
+    cli.add_option("--level-from-code", o.levelFromCode, "Print the level file of a share code")
+        ->check(kNotEmpty);
+    cli.add_option("--rate-level", o.rateLevelFile,
+                   "Print the solver's win rates of a level file as JSON")
+        ->check(kNotEmpty);
+    auto* dealsOpt = cli.add_option("--deals", o.deals, "--rate-level: deals measured (200)")
+                         ->check(CLI::Range(1, 100000));
 
     std::vector<std::string> rev(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
     try {
@@ -184,6 +193,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, Options& out)
     if (!window.empty() && !ParseScreenSize(window, o.windowWidth, o.windowHeight))
         return {false, 2, "fruitstack: --window wants WxH in points, e.g. 1080x1920"};
     if (seedOpt->count() > 0) o.seed = seed;
+    if (const int tools = int(!o.levelCodeFile.empty()) + int(!o.levelFromCode.empty()) +
+                          int(!o.rateLevelFile.empty());
+        tools > 1 || (tools == 1 && (o.autoplay || o.demo || o.engineDemo || !o.script.empty())))
+        return {false, 2,
+                "fruitstack: --level-code, --level-from-code and --rate-level each go alone"};
+    if (dealsOpt->count() > 0 && o.rateLevelFile.empty())
+        return {false, 2, "fruitstack: --deals goes with --rate-level"};
     if (o.autoplay && !o.script.empty())
         return {false, 2, "fruitstack: --autoplay and --script do not go together"};
     if (!o.autoplay && (!levels.empty() || o.botHelpers != "own"))

@@ -37,6 +37,10 @@ struct Options {
     int levelLast = 1000;            // autoplay: last level
     double watchdog = 30;            // autoplay: seconds of game time without progress = stuck
     std::string botHelpers = "own";  // autoplay: own, fresh (a new player's each level), none
+    std::string levelCodeFile;       // print the share code of this level file
+    std::string levelFromCode;       // print the level file (JSON) of this share code
+    std::string rateLevelFile;       // print the solver's measure of this level file
+    int deals = 200;                 // --rate-level: deals measured
 };
 
 /// What parsing decided.
