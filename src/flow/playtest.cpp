@@ -27,6 +27,8 @@ struct PlaytestState {
     PlaytestOutcome outcome;
     std::function<void(const LevelFile&)> editorOpener;
     std::optional<std::pair<LevelFile, PlaytestReturn>> startLevel;
+    std::string startError;
+    bool startErrorPending = false;
 };
 
 PlaytestState& State() {
@@ -94,6 +96,7 @@ namespace playtest {
 void Start(LevelFile level, PlaytestReturn returnTo) {
     PlaytestState& s = State();
     s.level = std::make_shared<const LevelFile>(std::move(level));
+    s.startError.clear();
     s.returnTo = returnTo;
     s.outcome = {};
     s.starting = true;
@@ -157,8 +160,23 @@ void SetStartLevel(LevelFile level, PlaytestReturn returnTo) {
     State().startLevel.emplace(std::move(level), returnTo);
 }
 
+void SetStartError(std::string message) {
+    State().startError = std::move(message);
+    State().startErrorPending = true;
+}
+
+const std::string& StartError() {
+    return State().startError;
+}
+
 bool StartPendingLevel() {
     PlaytestState& s = State();
+    if (s.startErrorPending) {
+        s.startErrorPending = false;
+        eng::Debug::LogError("The shared level cannot be played: " + s.startError);
+        eng::SceneManager::LoadScene(playtest::kSharedLevelScene);
+        return true;
+    }
     if (!s.startLevel) return false;
     auto [level, returnTo] = std::move(*s.startLevel);
     s.startLevel.reset();

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/level_file.h"
 
@@ -66,7 +67,13 @@ void Edit();
 /// A level to play as soon as the loading scene is done (`--play-code`, a link): the loading
 /// scene starts it instead of loading the menu.
 void SetStartLevel(LevelFile level, PlaytestReturn returnTo);
-/// Starts the level set by `SetStartLevel`, once; false when there is none.
+/// A level given at start that cannot be played (a damaged link): the loading scene shows the
+/// shared level's screen with `message` (for the player) instead of the menu.
+void SetStartError(std::string message);
+/// The message of `SetStartError` (empty when none, and once a playtest starts).
+const std::string& StartError();
+/// Starts the level set by `SetStartLevel`, or shows the shared level's screen with the start
+/// error, once; false when there is neither.
 bool StartPendingLevel();
 
 /// Forgets every playtest (ending a running one's scratch store) and the editor opener.

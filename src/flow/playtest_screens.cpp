@@ -29,23 +29,30 @@ std::string SharedLevelScreen::ResultText(const PlaytestOutcome& outcome) {
 }
 
 void SharedLevelScreen::Start() {
+    if (btnMenu)
+        btnMenu->OnPointerClickCallBack_Completed.Add([] { eng::SceneManager::LoadScene("Menu"); });
     const auto level = playtest::Level();
-    if (txtResult) txtResult->text = ResultText(playtest::LastOutcome());
-    if (txtInfo && level)
-        txtInfo->text = std::to_string(level->CellCount()) + " tiles on " +
-                        std::to_string(level->floors.size()) +
-                        (level->floors.size() == 1 ? " floor, " : " floors, ") +
-                        std::to_string(level->kinds.size()) + " kinds of fruit";
+    const bool broken = !playtest::StartError().empty();
+    if (broken) {
+        // A link that holds no level: say why, and offer the menu only.
+        if (txtResult) txtResult->text = "This link has no level to play";
+        if (txtInfo) txtInfo->text = playtest::StartError();
+    } else {
+        if (txtResult) txtResult->text = ResultText(playtest::LastOutcome());
+        if (txtInfo && level)
+            txtInfo->text = std::to_string(level->CellCount()) + " tiles on " +
+                            std::to_string(level->floors.size()) +
+                            (level->floors.size() == 1 ? " floor, " : " floors, ") +
+                            std::to_string(level->kinds.size()) + " kinds of fruit";
+    }
     if (btnPlayAgain) {
-        btnPlayAgain->gameObject()->SetActive(level != nullptr);
+        btnPlayAgain->gameObject()->SetActive(!broken && level);
         btnPlayAgain->OnPointerClickCallBack_Completed.Add([] {
             if (auto l = playtest::Level()) playtest::Start(*l, PlaytestReturn::SharedLevel);
         });
     }
     if (btnEdit) {
-        btnEdit->gameObject()->SetActive(playtest::CanEdit());
+        btnEdit->gameObject()->SetActive(!broken && playtest::CanEdit());
         btnEdit->OnPointerClickCallBack_Completed.Add([] { playtest::Edit(); });
     }
-    if (btnMenu)
-        btnMenu->OnPointerClickCallBack_Completed.Add([] { eng::SceneManager::LoadScene("Menu"); });
 }

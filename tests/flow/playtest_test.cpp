@@ -198,4 +198,19 @@ TEST_F(Playtest, WithoutAnEditorTheEditButtonIsHidden) {
     EXPECT_FALSE(edit->gameObject()->activeSelf());
 }
 
+using PlaytestLink = GameFixture;
+
+TEST_F(PlaytestLink, ALinkWithoutALevelShowsWhyAndOffersOnlyTheMenu) {
+    playtest::SetStartError("This level code is damaged (its check does not match).");
+    BootToLoadScene();
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == playtest::kSharedLevelScene; }, 4));
+    Step(0.6);
+    EXPECT_EQ(eng::GameObject::Find("Canvas/SafeArea/txtInfo")->GetComponent<eng::Text>()->text,
+              "This level code is damaged (its check does not match).");
+    EXPECT_EQ(eng::GameObject::Find("Canvas/SafeArea/btnPlayAgain"), nullptr);  // hidden
+    EXPECT_FALSE(eng::Prefs::InScratch());
+    Press("Canvas/SafeArea/btnMenu");
+    EXPECT_TRUE(StepUntil([] { return ActiveScene() == "Menu"; }, 2));
+}
+
 }  // namespace

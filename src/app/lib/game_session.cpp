@@ -68,7 +68,7 @@ void SetUpGame(const Options& options, uint64_t seed) {
         if (std::optional<LevelFile> level = level_code::Decode(options.playCode, &error))
             playtest::SetStartLevel(std::move(*level), PlaytestReturn::SharedLevel);
         else
-            eng::Debug::LogError("The shared level cannot be played: " + error);
+            playtest::SetStartError(error);
     }
     QVRAdManager::QVRVelkAdManager::channelOverride =
         options.channel.empty() ? std::nullopt : QVRType::ParseChannel(options.channel);
