@@ -21,6 +21,7 @@ void GamePlayManager::CallVideoForHelper(Config::ITEMHELP_TYPE type) {
 }
 
 void GamePlayManager::CallInterstitial() {
+    if (isTest) return;  // a playtest asks for no advertisement
     QVRGlobal::StartAds().CallAds("ins", [] {
         QVRGlobal::ScheduleOnce(
             "ccc", [] {}, 1, 0);

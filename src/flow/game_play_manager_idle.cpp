@@ -60,7 +60,7 @@ void GamePlayManager::GiftAdd() {
 
 void GamePlayManager::CloseGift() {
     if (gift) gift->SetActive(false);
-    QVRGlobal::StartAds().CallAds("ins");
+    if (!isTest) QVRGlobal::StartAds().CallAds("ins");
     if (GameLevelManager* board = GameLevelManager::instance.get()) {
         board->isShow = false;
         board->playTime = 0;

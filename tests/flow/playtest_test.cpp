@@ -11,6 +11,7 @@
 #include "core/level_file.h"
 #include "engine/ui/text.h"
 #include "flow/playtest.h"
+#include "meta/every_interstitial.h"
 #include "meta/pause_popup2.h"
 #include "meta/store_on_disk.h"
 #include "scenes/game_fixture.h"
@@ -196,6 +197,32 @@ TEST_F(Playtest, WithoutAnEditorTheEditButtonIsHidden) {
     eng::Transform* edit = gpm->btnWatchVideo->transform()->parent()->Find("btnEdit");
     ASSERT_NE(edit, nullptr);
     EXPECT_FALSE(edit->gameObject()->activeSelf());
+}
+
+// Interstitials shown on every request: pausing, restarting and winning a playtest ask for none.
+class PlaytestAds : public Playtest {
+  protected:
+    EveryInterstitial ads{"playtest"};
+};
+
+TEST_F(PlaytestAds, NoInterstitialIsAskedForOnTheWayThroughAPlaytest) {
+    GamePlayManager* gpm = StartTest(PlaytestReturn::SharedLevel);
+    ASSERT_NE(gpm, nullptr);
+    EveryInterstitial::Shown();  // the loading scene's
+    Press(gpm->btnPause);
+    Step(0.5);
+    eng::Ref<GamePlayManager> old = GamePlayManager::instance;
+    Press(gpm->pausePopup->btnRestart);
+    ASSERT_TRUE(StepUntil([&] {
+        return !old && GamePlayManager::instance &&
+               Config::gameState == Config::GAME_STATE::PLAYING;
+    }));
+    EXPECT_TRUE(eng::Prefs::InScratch());
+    Step(0.8);
+    Win();
+    ASSERT_TRUE(BackIn(playtest::kSharedLevelScene));
+    EXPECT_EQ(playtest::LastOutcome().result, PlaytestOutcome::Result::Won);
+    EXPECT_EQ(EveryInterstitial::Shown(), 0);
 }
 
 using PlaytestLink = GameFixture;
