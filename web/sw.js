@@ -2,10 +2,10 @@
 // the first visit the game starts from them, with or without a network, and a newer build
 // replaces them only once all of it has arrived.
 //
-// scripts/web/build.sh writes `const BUILD = {version, files}` in front of this text: the build's
-// version (a hash of every file it lists) and the files, relative to this worker. A build whose
-// files are the same keeps the same worker, byte for byte, so the browser's update check (at
-// each visit) installs a worker only when a new build is published.
+// scripts/web/stamp-worker.sh writes `const BUILD = {version, files}` in front of this text: the
+// build's version (a hash of every file it lists) and the files, relative to this worker. A
+// build whose files are the same keeps the same worker, byte for byte, so the browser's update
+// check (at each visit) installs a worker only when a new build is published.
 const CACHE = 'fruitstack-' + BUILD.version;
 // What the page downloads to start the game.
 const GAME = ['fruitstack.js', 'fruitstack.wasm', 'fruitstack.data'];

@@ -53,16 +53,19 @@ fetch() {
 }
 
 # done_already NAME RECIPE... / mark_done NAME RECIPE...: the stamp holds the recipe (options
-# and flags), so changing a library's options here rebuilds that library.
+# and flags), so changing a library's options here rebuilds that library. The folder's own path
+# is left out of it: checkouts elsewhere that link this folder in share its libraries.
 done_already() {
   local name="$1"
   shift
-  [ -f "$prefix/.built-$name" ] && [ "$(cat "$prefix/.built-$name")" = "$*" ]
+  local recipe="$*"
+  [ -f "$prefix/.built-$name" ] && [ "$(cat "$prefix/.built-$name")" = "${recipe//"$deps"/DEPS}" ]
 }
 mark_done() {
   local name="$1"
   shift
-  echo "$*" >"$prefix/.built-$name"
+  local recipe="$*"
+  echo "${recipe//"$deps"/DEPS}" >"$prefix/.built-$name"
 }
 
 # Size over speed for every library (the download is what a player waits for); a library may

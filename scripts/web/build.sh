@@ -50,20 +50,13 @@ if [ "$stale" -eq 1 ]; then
   done
 fi
 
-# The service worker keeps these (the page as "./"); its version is a hash of their contents,
-# so the worker's bytes change exactly when a file does and browsers then fetch the new build.
-cached=(index.html fruitstack.js fruitstack.wasm fruitstack.data manifest.webmanifest icon-192.png)
-version="$(for f in "${cached[@]}"; do echo "$f $(sha256sum <"$out/$f")"; done | sha256sum | cut -c1-16)"
-list="$(printf '"%s", ' "${cached[@]}" | sed -e 's/"index.html"/".\/"/' -e 's/, $//')"
-{
-  echo "const BUILD = { version: \"$version\", files: [$list] };"
-  cat web/sw.js
-} >"$out/sw.js.tmp"
-mv "$out/sw.js.tmp" "$out/sw.js"
+# The service worker, stamped with the files it keeps and their version.
+bash scripts/web/stamp-worker.sh "$out"
 
 # What a first visit downloads: the page, the worker and what the worker keeps.
 total=0
-for f in "${cached[@]}" sw.js; do
+for f in index.html fruitstack.js fruitstack.wasm fruitstack.data manifest.webmanifest \
+  icon-192.png sw.js; do
   total=$((total + $(gzip -9 -c "$out/$f" | wc -c)))
 done
 echo "web: build/$name/ is ready ($(du -ch "$out"/* | tail -n 1 | cut -f1) on disk," \

@@ -1,13 +1,14 @@
 // The installed game without a network, in a real headless Chromium on a fresh profile: the
 // first visit loads the page from a local server (each file downloaded once, the service worker
 // keeping them), the server is stopped, the page is reloaded and the game starts and plays a
-// triple. Prints the start-up figures of both visits: from navigation to the page's own loading
+// triple. Then a new build is published (a copy of the build with a changed page, its worker
+// stamped again): the next visit installs it whole and the one after runs it. Prints the start-up figures of both visits: from navigation to the page's own loading
 // picture, to the game's first frame, to the menu's Play button taking a press and to a board
 // in play (and when each file had arrived).
 //
 // node --experimental-websocket web/test/offline_test.mjs --dir BUILD --chromium BIN --out DIR
 //      [--pidfile FILE]
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
@@ -29,15 +30,16 @@ const figures = {};
 // --- the local server, started and stopped here; its request log tells what was sent ------
 const serverLog = path.join(args.out, 'offline-server.log');
 let server = null;
-async function startServer() {
-  const port = await new Promise((ok) => {
+// Serves `site` on `port` (a free one when not given); the log starts afresh.
+async function startServer(site, port) {
+  port = port || await new Promise((ok) => {
     const s = net.createServer().listen(0, '127.0.0.1', () => {
       const p = s.address().port;
       s.close(() => ok(p));
     });
   });
   const log = fs.openSync(serverLog, 'w');
-  server = spawn('python3', [path.join(root, 'scripts/web/serve.py'), '--dir', args.dir, '--port', String(port)],
+  server = spawn('python3', [path.join(root, 'scripts/web/serve.py'), '--dir', site, '--port', String(port)],
     { stdio: ['ignore', log, log], env: { ...process.env, SERVE_WEB_QUIET: '0' } });
   fs.closeSync(log);
   server.exited = new Promise((r) => server.once('exit', r));
@@ -86,7 +88,7 @@ async function visit(page, how) {
     return r && r.f ? r : null;
   }, 30000);
   const t = await page.evaluate(`(() => {
-    const p = performance.getEntriesByName('first-contentful-paint')[0];
+    const p = performance.getEntriesByName('first-paint')[0];
     const files = {};
     for (const e of performance.getEntriesByType('resource')) {
       const name = new URL(e.name).pathname.replace(/^.*\\//, '');
@@ -106,9 +108,11 @@ async function visit(page, how) {
 }
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'fruitstack-offline.'));
+const site = path.join(profile, 'site');  // a copy of the build, to publish a new one over it
+fs.cpSync(args.dir, site, { recursive: true });
 let chromium = null, page = null;
 try {
-  const url = await startServer();
+  const url = await startServer(site);
   chromium = await startChromium({ bin: args.chromium, profile, log: path.join(args.out, 'offline-chromium.log'),
     pidfile: args.pidfile });
   page = await openPage(chromium.port, problems);
@@ -152,6 +156,26 @@ try {
   await sleep(1500);  // the board's entry
   figures.offlineTapsToTriple = await playTriple(page);
   await page.screenshot(path.join(args.out, 'offline-triple.png'));
+
+  // --- a new build published: the next visit runs the one it has and takes the new one whole,
+  // the one after runs the new one --------------------------------------------------------
+  fs.appendFileSync(path.join(site, 'index.html'), '<!-- a newer build -->\n');
+  execFileSync('bash', [path.join(root, 'scripts/web/stamp-worker.sh'), site]);
+  const newCache = 'fruitstack-' + /version: "(\w+)"/.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1];
+  if (newCache === figures.cache) fail('the changed build kept its version ' + newCache);
+  await startServer(site, new URL(url).port);
+  await page.send('Page.reload', {});
+  await page.pressable('btnPlay');
+  const caches = () => page.evaluate("caches.keys().then((k) => k.filter((n) => n.startsWith('fruitstack-')).join())");
+  await page.until('the new build in place of the old one', async () => (await caches()) === newCache, 20000);
+  const updateServed = served();
+  for (const f of ['/', '/fruitstack.js', '/fruitstack.wasm', '/fruitstack.data'])
+    if (!updateServed[f] || updateServed[f][200] !== 1) fail(`the new build's ${f} was not downloaded once: ` + JSON.stringify(updateServed));
+  await page.send('Page.reload', {});
+  await page.pressable('btnPlay');
+  if (!(await page.evaluate("fetch('./').then((r) => r.text()).then((t) => t.includes('a newer build'))")))
+    fail('the visit after the update did not get the new page');
+  figures.updatedTo = newCache;
   if (problems.length) fail(problems.join('\n'));
   console.log('offline-test: ok ' + JSON.stringify(figures));
   await finish(0);
