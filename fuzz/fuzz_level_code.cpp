@@ -10,39 +10,11 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/level_code.h"
 #include "core/level_file.h"
 
 namespace {
-
-uint32_t Crc32(const std::vector<uint8_t>& bytes) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (uint8_t b : bytes) {
-        c ^= b;
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-    }
-    return ~c;
-}
-
-/// "FS1" and `body` (after the version byte) with its checksum, in URL-safe base64.
-std::string Sealed(std::string_view body) {
-    std::vector<uint8_t> all{uint8_t('1')};
-    all.insert(all.end(), body.begin(), body.end());
-    const uint32_t crc = Crc32(all);
-    for (int s = 24; s >= 0; s -= 8) all.push_back(uint8_t(crc >> s));
-    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string out = "FS1";
-    uint32_t acc = 0;
-    int bits = 0;
-    for (size_t i = 1; i < all.size(); ++i) {
-        acc = (acc << 8) | all[i], bits += 8;
-        while (bits >= 6) bits -= 6, out += abc[(acc >> bits) & 63];
-    }
-    if (bits) out += abc[(acc << (6 - bits)) & 63];
-    return out;
-}
 
 bool Same(const LevelFile& a, const LevelFile& b) {
     if (a.kinds != b.kinds || a.boardScale != b.boardScale || a.boardX != b.boardX ||
@@ -68,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 64 * 1024) return 0;
     std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::string code =
-        !input.empty() && input[0] == '!' ? Sealed(input.substr(1)) : std::string(input);
+        !input.empty() && input[0] == '!' ? level_code::Seal(input.substr(1)) : std::string(input);
     std::string error;
     const auto level = level_code::Decode(code, &error);
     if (!level) {

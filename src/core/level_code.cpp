@@ -218,7 +218,6 @@ void CheckShareable(const LevelFile& level) {
 std::vector<uint8_t> Pack(const LevelFile& level) {
     CheckShareable(level);
     std::vector<uint8_t> out;
-    out.push_back(uint8_t('0' + kVersion));
     PutVarint(out, level.kinds.size());
     for (int k : level.kinds) out.push_back(uint8_t(k));
     PutSigned(out, Hundredths(level.boardScale, "The board's scale"));
@@ -260,8 +259,6 @@ std::vector<uint8_t> Pack(const LevelFile& level) {
             }
         if (bits) out.push_back(acc);
     }
-    const uint32_t crc = Crc32(out, out.size());
-    for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(crc >> s));
     return out;
 }
 
@@ -375,15 +372,23 @@ std::string Num(double v) {
 
 }  // namespace
 
+std::string Seal(std::string_view levelBytes) {
+    // The version byte leads the bytes the checksum covers and is shown as the digit after the
+    // prefix; the text carries the rest.
+    std::vector<uint8_t> bytes{uint8_t('0' + kVersion)};
+    bytes.insert(bytes.end(), levelBytes.begin(), levelBytes.end());
+    const uint32_t crc = Crc32(bytes, bytes.size());
+    for (int s = 24; s >= 0; s -= 8) bytes.push_back(uint8_t(crc >> s));
+    std::string code(kPrefix);
+    code += char('0' + kVersion);
+    code += ToBase64(std::vector<uint8_t>(bytes.begin() + 1, bytes.end()));
+    return code;
+}
+
 std::optional<std::string> Encode(const LevelFile& level, std::string* error) {
     try {
         const std::vector<uint8_t> bytes = Pack(level);
-        // The version byte leads the packed bytes (so the checksum covers it) and is shown as
-        // the digit after the prefix.
-        std::string code(kPrefix);
-        code += char('0' + kVersion);
-        code += ToBase64(std::vector<uint8_t>(bytes.begin() + 1, bytes.end()));
-        return code;
+        return Seal(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } catch (const Fault& f) {
         if (error) *error = f.text;
     }

@@ -33,6 +33,11 @@ inline constexpr int kMaxKinds = 20;
 /// finer digits.
 std::optional<std::string> Encode(const LevelFile& level, std::string* error = nullptr);
 
+/// The code of a level's packed bytes (what follows the version in the checksummed bytes): the
+/// version and the checksum added and the whole made text. Encode is Seal of the level's bytes;
+/// the tests and the fuzz target seal bytes no encoder would write, to reach the level's reader.
+std::string Seal(std::string_view levelBytes);
+
 /// The level a code holds. Leading and trailing white space is ignored (a pasted line). On a
 /// fault returns nullopt and, when `error` is given, sets it to one sentence for the player
 /// ("This level code is damaged (its check does not match).").

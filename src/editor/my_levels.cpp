@@ -183,6 +183,19 @@ int IndexOf(const Stored& s, int id) {
     return -1;
 }
 
+/// Sets one member of entry `id` and writes the store; false (with `error`) when there is none.
+bool SetMember(int id, const char* member, const std::string& value, std::string* error) {
+    Stored s = Read();
+    const int i = IndexOf(s, id);
+    if (i < 0) {
+        if (error) *error = "There is no such saved level.";
+        return false;
+    }
+    s.doc["levels"][s.validAt[size_t(i)]][member] = value;
+    Write(s);
+    return true;
+}
+
 std::optional<std::string> CodeFor(const LevelFile& level, std::string* error) {
     std::string why;
     auto code = level_code::Encode(level, &why);
@@ -231,30 +244,12 @@ std::optional<int> SaveNew(std::string_view name, const LevelFile& level, std::s
 
 bool Overwrite(int id, const LevelFile& level, std::string* error) {
     const auto code = CodeFor(level, error);
-    if (!code) return false;
-    Stored s = Read();
-    const int i = IndexOf(s, id);
-    if (i < 0) {
-        if (error) *error = "There is no such saved level.";
-        return false;
-    }
-    s.doc["levels"][s.validAt[size_t(i)]]["code"] = *code;
-    Write(s);
-    return true;
+    return code && SetMember(id, "code", *code, error);
 }
 
 bool Rename(int id, std::string_view name, std::string* error) {
     const auto clean = CleanName(name, error);
-    if (!clean) return false;
-    Stored s = Read();
-    const int i = IndexOf(s, id);
-    if (i < 0) {
-        if (error) *error = "There is no such saved level.";
-        return false;
-    }
-    s.doc["levels"][s.validAt[size_t(i)]]["name"] = *clean;
-    Write(s);
-    return true;
+    return clean && SetMember(id, "name", *clean, error);
 }
 
 bool Remove(int id) {

@@ -4,32 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/level_code.h"
 #include "core/level_file.h"
+#include "core/shipped_level.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 
-std::string ShippedText(int n) {
-    std::ifstream in(std::filesystem::path(FRUITSTACK_SOURCE_ASSETS) / "NewLevel" /
-                     ("Level" + std::to_string(n) + ".json"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using shipped_level::Text;
 
 LevelFile Shipped(int n) {
-    std::string error;
-    auto level = ParseLevelText(ShippedText(n), "Level" + std::to_string(n), &error);
-    EXPECT_TRUE(level) << error;
-    return level ? *level : LevelFile{};
+    return shipped_level::Level(n);
 }
 
 void ExpectSameLevel(const LevelFile& a, const LevelFile& b) {
@@ -68,28 +57,19 @@ LevelFile Small() {
     return l;
 }
 
-// --- An independent writer of the code's bytes, to make codes the encoder would never write
-// (a level beyond the limits) with a checksum that matches. ---
-
-uint32_t Crc32Bitwise(const std::vector<uint8_t>& bytes) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (uint8_t b : bytes) {
-        c ^= b;
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-    }
-    return ~c;
-}
+// --- A writer of a code's bytes, to make codes the encoder would never write (a level beyond the
+// limits) with a checksum that matches. ---
 
 struct Bytes {
-    std::vector<uint8_t> v{uint8_t('1')};
+    std::string v;
     Bytes& U(uint64_t x) {
-        while (x >= 0x80) v.push_back(uint8_t(x | 0x80)), x >>= 7;
-        v.push_back(uint8_t(x));
+        while (x >= 0x80) v.push_back(char(uint8_t(x | 0x80))), x >>= 7;
+        v.push_back(char(uint8_t(x)));
         return *this;
     }
     Bytes& S(int64_t x) { return U(x < 0 ? (uint64_t(-(x + 1)) << 1) | 1 : uint64_t(x) << 1); }
     Bytes& B(uint8_t b) {
-        v.push_back(b);
+        v.push_back(char(b));
         return *this;
     }
     /// kinds 1..n, board scale 1 at (0, 0), the standard tuning, `floors` floors to follow.
@@ -105,21 +85,7 @@ struct Bytes {
             B(uint8_t(cells - i >= 8 ? 0xFF : (1 << (cells - i)) - 1));
         return *this;
     }
-    std::string Code() const {
-        std::vector<uint8_t> all = v;
-        const uint32_t crc = Crc32Bitwise(all);
-        for (int s = 24; s >= 0; s -= 8) all.push_back(uint8_t(crc >> s));
-        static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-        std::string out = "FS1";
-        uint32_t acc = 0;
-        int bits = 0;
-        for (size_t i = 1; i < all.size(); ++i) {
-            acc = (acc << 8) | all[i], bits += 8;
-            while (bits >= 6) bits -= 6, out += abc[(acc >> bits) & 63];
-        }
-        if (bits) out += abc[(acc << (6 - bits)) & 63];
-        return out;
-    }
+    std::string Code() const { return level_code::Seal(v); }
 };
 
 TEST(LevelCode, EveryShippedLevelComesBackTheSame) {
@@ -135,9 +101,18 @@ TEST(LevelCode, EveryShippedLevelComesBackTheSame) {
         ASSERT_TRUE(back) << error;
         ExpectSameLevel(level, *back);
         // The text form is the shipped file's, byte for byte.
-        EXPECT_EQ(level_code::ToJsonText(*back), ShippedText(n));
+        EXPECT_EQ(level_code::ToJsonText(*back), Text(n));
     }
     std::printf("longest code of the shipped levels: %zu characters\n", longest);
+}
+
+TEST(LevelCode, ACodeSharedTodayStaysReadable) {
+    // The format is a promise to players: a code written now opens in every later game.
+    const std::string level1 = "FS1BAcLDAHIAQCsAgACAAABAQMD_wF4eAMBAwI4P7CeTg";
+    EXPECT_EQ(level_code::Encode(Shipped(1)), level1);
+    const auto back = level_code::Decode(level1);
+    ASSERT_TRUE(back);
+    ExpectSameLevel(*back, Shipped(1));
 }
 
 TEST(LevelCode, Level767FitsIn400UrlSafeCharacters) {

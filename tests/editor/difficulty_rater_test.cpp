@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "core/level_file.h"
+#include "core/shipped_level.h"
 #include "editor/difficulty_rater.h"
 #include "editor/editor_level.h"
 #include "solver/solver.h"
@@ -21,13 +19,7 @@ using editor::DifficultyRater;
 using editor::Rating;
 
 LevelFile Shipped(int n) {
-    std::ifstream in(std::filesystem::path(FRUITSTACK_SOURCE_ASSETS) / "NewLevel" /
-                     ("Level" + std::to_string(n) + ".json"));
-    std::stringstream text;
-    text << in.rdbuf();
-    auto level = ParseLevelText(text.str(), "Level" + std::to_string(n));
-    EXPECT_TRUE(level) << n;
-    return level ? *level : LevelFile{};
+    return shipped_level::Level(n);
 }
 
 void ExpectSameAsTheTools(const Rating& r, const LevelFile& file, int deals) {

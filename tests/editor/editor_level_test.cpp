@@ -3,14 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/board_fit.h"
 #include "core/level_code.h"
 #include "core/level_file.h"
+#include "core/shipped_level.h"
 #include "editor/editor_level.h"
 
 namespace {
@@ -19,13 +17,7 @@ using editor::EditorLevel;
 using ::testing::HasSubstr;
 
 LevelFile Shipped(int n) {
-    std::ifstream in(std::filesystem::path(FRUITSTACK_SOURCE_ASSETS) / "NewLevel" /
-                     ("Level" + std::to_string(n) + ".json"));
-    std::stringstream text;
-    text << in.rdbuf();
-    auto level = ParseLevelText(text.str(), "Level" + std::to_string(n));
-    EXPECT_TRUE(level) << n;
-    return level ? *level : LevelFile{};
+    return shipped_level::Level(n);
 }
 
 /// Every tile of the file inside the play screen's board area at the file's scale and position.
