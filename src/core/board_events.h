@@ -1,23 +1,15 @@
 // BoardEvents: what the board tells the screen it is played on (the start of play, a win, a loss,
 // a suggestion carried out, a triple's points, the first levels' tutorial steps and the idle
 // gift) and the two things it asks of it (the level number and the play-test flag). The play
-// screen implements it and registers itself when it is created; the board reaches it through
-// Current() and does nothing where there is none.
+// screen implements it and registers itself (SetCurrent) when it is created; the board reaches
+// it through Current() and does nothing where there is none.
 #pragma once
 
 #include "engine/core/interface_ref.h"
 
-class BoardEvents {
+class BoardEvents : public eng::Registered<BoardEvents> {
   public:
     virtual ~BoardEvents() = default;
-
-    /// The registered screen while its object lives; null before one registered, after it was
-    /// destroyed and after Reset.
-    static BoardEvents* Current() { return current_.get(); }
-    /// Makes `screen` the one the board reports to.
-    static void SetCurrent(eng::InterfaceRef<BoardEvents> screen) { current_ = screen; }
-    /// Forgets the registered screen (every test starts a fresh engine).
-    static void Reset() { current_.reset(); }
 
     // Asked by the board.
     /// The level being played.
@@ -44,7 +36,4 @@ class BoardEvents {
     virtual void HideTut_HandGuide() = 0;
     /// The idle gift's offer is shown.
     virtual void ShowGift() = 0;
-
-  private:
-    static inline eng::InterfaceRef<BoardEvents> current_;
 };

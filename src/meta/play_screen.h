@@ -10,22 +10,15 @@
 #include "state/config.h"
 #include "state/config_records.h"
 
-class PlayScreen {
+class PlayScreen : public eng::Registered<PlayScreen> {
   public:
     virtual ~PlayScreen() = default;
 
-    /// The registered screen while its object lives; null before one registered, after it was
-    /// destroyed and after Reset.
-    static PlayScreen* Current() { return current_.get(); }
     /// The registered screen while it is active and enabled; null otherwise.
     static PlayScreen* Running() {
-        eng::Component* c = current_.component();
-        return c && c->isActiveAndEnabled() ? current_.get() : nullptr;
+        eng::Component* c = Handle().component();
+        return c && c->isActiveAndEnabled() ? Current() : nullptr;
     }
-    /// Makes `screen` the one the popups call.
-    static void SetCurrent(eng::InterfaceRef<PlayScreen> screen) { current_ = screen; }
-    /// Forgets the registered screen (every test starts a fresh engine).
-    static void Reset() { current_.reset(); }
 
     /// A popup over the board has closed: back to play.
     virtual void SetUnPause() = 0;
@@ -51,7 +44,4 @@ class PlayScreen {
     virtual void CloseChestPopup() = 0;
     virtual void OpenFreeItemPopup(Config::ITEMHELP_TYPE type) = 0;
     virtual void OpenBuyItemPopup(Config::ITEMHELP_TYPE type) = 0;
-
-  private:
-    static inline eng::InterfaceRef<PlayScreen> current_;
 };

@@ -1,6 +1,7 @@
 // InterfaceRef<I>: a weak handle to an interface that a component implements. A lower layer
 // declares the interface, a component of a higher layer implements it and hands itself over;
 // the handle reads as null once that component is destroyed, as a Ref<T> does.
+// Registered<I>: the base of such an interface with one registered implementer at a time.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +36,28 @@ class InterfaceRef {
   private:
     Ref<Component> owner_;
     I* iface_ = nullptr;
+};
+
+/// Derive interface I from Registered<I>: its implementer registers itself with SetCurrent and
+/// callers reach it through I::Current().
+template <class I>
+class Registered {
+  public:
+    /// The registered implementer while its component lives; null before one registered, after
+    /// it was destroyed and after Reset.
+    static I* Current() { return current_.get(); }
+    /// Makes `implementer` the registered one.
+    static void SetCurrent(InterfaceRef<I> implementer) { current_ = implementer; }
+    /// Forgets the registered implementer.
+    static void Reset() { current_.reset(); }
+    /// The handle itself (to reach the component behind the interface).
+    static const InterfaceRef<I>& Handle() { return current_; }
+
+  protected:
+    ~Registered() = default;
+
+  private:
+    static inline InterfaceRef<I> current_;
 };
 
 }  // namespace eng
