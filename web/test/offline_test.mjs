@@ -104,7 +104,30 @@ async function visit(page, how) {
     return s.scene === 'Play' && s.gameState === 'PLAYING' && s.board && s.board.tiles.length ?
       performance.now() : null;
   })()`), 30000);
+  if (!(t.picture <= t.firstFrame)) fail(`the page painted nothing before the game's first frame: ${JSON.stringify(t)}`);
   return { ...t, menuScene: Math.round(menuScene), menuPressable: Math.round(menu.at), board: Math.round(board) };
+}
+
+// What a phone installs: the manifest as the browser reads it, and its icons at their sizes.
+async function checkInstallable(page) {
+  const m = await page.send('Page.getAppManifest', {});
+  if (m.errors.length) fail('the manifest has errors: ' + JSON.stringify(m.errors));
+  const data = JSON.parse(m.data);
+  for (const [key, want] of [['display', 'fullscreen'], ['orientation', 'portrait'], ['start_url', './']])
+    if (data[key] !== want) fail(`the manifest's ${key} is ${data[key]}, not ${want}`);
+  if (!/^#[0-9a-f]{6}$/i.test(data.theme_color)) fail('the manifest has no theme colour');
+  const sizeOf = (file) => {
+    const b = fs.readFileSync(path.join(site, file));
+    if (b.toString('hex', 0, 8) !== '89504e470d0a1a0a') fail(file + ' is not a PNG');
+    return `${b.readUInt32BE(16)}x${b.readUInt32BE(20)}`;
+  };
+  const icons = data.icons.map((i) => `${i.src} ${i.sizes} ${i.purpose}`);
+  for (const want of ['icon-192.png 192x192 any', 'icon-512.png 512x512 any', 'icon-maskable-512.png 512x512 maskable'])
+    if (!icons.includes(want)) fail(`the manifest lacks the icon ${want}: ${icons.join(', ')}`);
+  for (const i of data.icons) if (sizeOf(i.src) !== i.sizes) fail(`${i.src} is ${sizeOf(i.src)}, not ${i.sizes}`);
+  const touch = await page.evaluate("document.querySelector('link[rel=apple-touch-icon]')?.getAttribute('href')");
+  if (!touch || sizeOf(touch) !== '180x180') fail('no 180x180 apple-touch-icon: ' + touch);
+  return icons.length + 1;
 }
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'fruitstack-offline.'));
@@ -138,6 +161,7 @@ try {
   for (const f of ['/fruitstack.js', '/fruitstack.wasm', '/fruitstack.data'])
     if (!firstServed[f] || firstServed[f][200] !== 1) fail(`${f} was not downloaded once: ` + JSON.stringify(firstServed));
   figures.firstVisitServed = firstServed;
+  figures.icons = await checkInstallable(page);
   figures.cache = worker.caches[0];
 
   // --- a second visit with the network, from the worker's copy -----------------------------
