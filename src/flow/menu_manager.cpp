@@ -57,6 +57,7 @@ void MenuManager::Awake() {
     Hide(btnLevel);
     Hide(btnChest);
     Hide(btnSkin);
+    Hide(btnCreate);
     Hide(logo);
 }
 
@@ -74,6 +75,7 @@ void MenuManager::Start() {
     bind(btnPlay, &MenuManager::TouchPlay);
     bind(btnParty, &MenuManager::TouchParty);
     bind(btnLevel, &MenuManager::TouchLevel);
+    bind(btnCreate, &MenuManager::TouchCreate);
 
     // Rewards paid for in an earlier run (the program ended before they were collected) are
     // granted now; one notice says so once the menu is in.
@@ -101,6 +103,7 @@ void MenuManager::Start() {
         ShowElement(self->btnShop);
         ShowElement(self->btnChest);
         ShowElement(self->btnSkin);
+        ShowElement(self->btnCreate);
     });
     seq.InsertCallback(kShowLogoAt, [self] {
         if (self) ShowElement(self->logo);
@@ -141,6 +144,12 @@ void MenuManager::TouchPlay() {
     if (lockGroup) lockGroup->SetActive(true);
     // The play screen plays the stored current level unless one was chosen.
     eng::SceneManager::LoadSceneAsync("Play");
+}
+
+void MenuManager::TouchCreate() {
+    if (SoundManager::instance) SoundManager::instance->PlaySound_HideView();
+    if (lockGroup) lockGroup->SetActive(true);
+    eng::SceneManager::LoadSceneAsync("Editor");
 }
 
 void MenuManager::TouchParty() {

@@ -32,6 +32,9 @@ class MenuManager : public eng::Component, public MenuScreen {
     eng::Ref<TBUIButton> btnSetting, btnShop, btnPlay, btnParty, btnLevel, btnChest;
     /// The skin shop's button: comes in with the chest.
     eng::Ref<TBUIButton> btnSkin;
+    /// The level editor's button (between the chest and the skin shop's button): comes in with
+    /// the chest.
+    eng::Ref<TBUIButton> btnCreate;
     /// Current level label ("Level:{0}").
     eng::Ref<eng::Text> txtLevel;
     /// Coin display with its add-coins button.
@@ -73,6 +76,8 @@ class MenuManager : public eng::Component, public MenuScreen {
     /// The hidden mode: the tenth press switches Config::isHackMode on.
     void TouchParty();
     void TouchLevel();
+    /// Hide-view sound, input blocked, asynchronous load of the level editor ("Editor").
+    void TouchCreate();
 
     void OpenSettingPopup();
     void OpenShopCoin() override;

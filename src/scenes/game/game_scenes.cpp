@@ -14,6 +14,7 @@ void RegisterGameScenes(bool playTest) {
     RegisterLevelTemplates();
     RegisterSoundTemplates();
     game_scenes::RegisterHandGuides();
+    game_scenes::RegisterEditor();
     RegisterAdTemplates();
     // The advertising layer starts right after the first scene has loaded.
     QVRInit::Install();

@@ -40,4 +40,7 @@ void BuildSharedLevel();
 /// Registers "HandGuide" (a world sprite over the board) and "HandGuide2" (a UI hand over the
 /// helper buttons).
 void RegisterHandGuides();
+/// Registers "Editor", the level editor (editor_scene.cpp), and has a shared level's "Edit"
+/// open the editor.
+void RegisterEditor();
 }  // namespace game_scenes

@@ -6,6 +6,7 @@
 #include "ads/qvr_bridge.h"
 #include "ads/qvr_global.h"
 #include "ads/qvr_velk_ad_manager.h"
+#include "editor/editor_screen.h"
 #include "flow/game_play_manager.h"
 #include "flow/load_scene_manager.h"
 #include "flow/playtest.h"
@@ -53,6 +54,7 @@ void ResetGameStatics() {
     RewardPopup::ResetForTests();
     SpinPopup::ResetForTests();
     QuitConfirm::ResetForTests();
+    editor::EditorScreen::ResetForTests();
     PreLoadScenManager::keepDebugLog = false;
     QVRAdManager::QVRVelkAdManager::ResetStatics();
     QVRAdManager::QVRVelkAdManager::channelOverride.reset();

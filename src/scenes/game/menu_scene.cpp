@@ -58,6 +58,8 @@ constexpr eng::Color kChestLabelOutline{0.36f, 0.16f, 0.05f, 1};
 /// The lowest edge of the bottom buttons above the safe area's bottom: the skin button's label
 /// (its button above the bottom-right corner, skin_shop_popups.cpp) and the chest's bar.
 constexpr float kBottomButtonsClearance = 180;
+/// The level editor's button, in the middle of the bottom row.
+constexpr eng::Vec2 kCreateButton{190, 190};
 
 /// The logo: a clear image holding the fruit row and the title, so they bob together.
 eng::Image* CreateLogo(eng::Transform* parent) {
@@ -98,6 +100,16 @@ TBUIButton* CreateChestButton(eng::Transform* parent) {
         game_ui::CreateOutlinedText("txtChest", frame->transform(), game_ui::Stretched(), "0/15",
                                     34, eng::Color::White(), kChestLabelOutline, 2);
     return btn;
+}
+
+/// "btnCreate": a round button with a plus and its label under it, as the skin shop's.
+TBUIButton* CreateCreateButton(eng::Transform* parent) {
+    TBUIButton* b = game_ui::CreateIconButton("btnCreate", parent,
+                                              At({0.5f, 0}, {0, kChestAt.y}, kCreateButton),
+                                              "ui/btn_round_green", "ui/icon_plus", 0.45f);
+    game_ui::CreateShadowedText("txtCreate", b->transform(), At({0.5f, 0}, {0, -24}, {240, 60}),
+                                "Create", 44, eng::Color::White(), {0, -4});
+    return b;
 }
 
 }  // namespace
@@ -152,6 +164,8 @@ void BuildMenu() {
     menu->rewardPopup = CreateRewardPopup(root);
     // The skin shop, and its button above the bottom-right corner, across from the chest.
     menu->btnSkin = CreateSkinShopButton(bottom->transform(), CreateSkinShop(root));
+    // The level editor's button, between the two, at their height.
+    menu->btnCreate = CreateCreateButton(bottom->transform());
     CreateNotificationLayer(root);
     menu->lockGroup = game_ui::CreateFullScreenLayer("lockGroup", root, game_ui::kLockClear);
 }

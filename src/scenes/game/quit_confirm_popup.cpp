@@ -1,5 +1,6 @@
 // The quit confirmation in the shared popup look, and the back key's answer that builds it over
 // the current screen the first time a scene needs it.
+#include "editor/editor_screen.h"
 #include "engine/core/game_object.h"
 #include "meta/quit_confirm.h"
 #include "meta/tb_ui_button.h"
@@ -44,6 +45,11 @@ QuitConfirm* CreateQuitConfirm(eng::Transform* parent) {
 }
 
 void ToggleQuitConfirm() {
+    // The level editor answers the back key itself: back to the menu, asking to keep its work.
+    if (editor::EditorScreen* screen = editor::EditorScreen::instance.get()) {
+        screen->Back();
+        return;
+    }
     if (QuitConfirm* up = QuitConfirm::instance.get()) {
         up->Toggle();
         return;

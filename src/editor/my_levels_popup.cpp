@@ -1,0 +1,210 @@
+// MyLevelsPopup: the page of saved levels, their buttons and the rename keys.
+#include "editor/my_levels_popup.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/editor_screen.h"
+#include "editor/my_levels.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/text.h"
+#include "meta/notification_popup.h"
+#include "meta/tb_ui_button.h"
+#include "meta/tb_ui_view.h"
+#include "sound/sound_manager.h"
+
+namespace editor {
+
+void MyLevelsPopup::Start() {
+    eng::Ref<MyLevelsPopup> self = this;
+    auto bind = [&](const eng::Ref<TBUIButton>& button, auto handler) {
+        if (!button) return;
+        button->OnPointerClickCallBack_Completed.Add([self, handler] {
+            if (self) handler(self.get());
+        });
+    };
+    bind(btnClose, [](MyLevelsPopup* p) { p->Close(); });
+    bind(btnPrev, [](MyLevelsPopup* p) { p->TouchPrev(); });
+    bind(btnNext, [](MyLevelsPopup* p) { p->TouchNext(); });
+    bind(btnNew, [](MyLevelsPopup* p) { p->TouchNew(); });
+    for (int i = 0; i < int(rows.size()); ++i) {
+        bind(rows[size_t(i)].btnOpen, [i](MyLevelsPopup* p) { p->TouchOpen(i); });
+        bind(rows[size_t(i)].btnRename, [i](MyLevelsPopup* p) { p->TouchRename(i); });
+        bind(rows[size_t(i)].btnDelete, [i](MyLevelsPopup* p) { p->TouchDelete(i); });
+    }
+    for (size_t i = 0; i < keys.size() && i < std::strlen(kKeys); ++i) {
+        const char letter = kKeys[i];
+        bind(keys[i], [letter](MyLevelsPopup* p) { p->TouchKey(letter); });
+    }
+    bind(btnKeyBack, [](MyLevelsPopup* p) { p->TouchKeyBack(); });
+    bind(btnRenameOk, [](MyLevelsPopup* p) { p->TouchRenameOk(); });
+    bind(btnRenameCancel, [](MyLevelsPopup* p) { p->TouchRenameCancel(); });
+    if (popup)
+        popup->HideBehavior.onCallback_Completed.Add([self] {
+            if (self) self->HideView_Finished();
+        });
+}
+
+void MyLevelsPopup::Open() {
+    if (up_) return;
+    up_ = true;
+    page_ = 0;
+    armedRow_ = -1;
+    renaming_ = 0;
+    gameObject()->SetActive(true);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound_Popup();
+    if (lockGroup) lockGroup->SetActive(false);
+    ShowPage();
+    ShowRename();
+    if (popup) {
+        popup->gameObject()->SetActive(false);
+        popup->ShowView();
+    }
+}
+
+void MyLevelsPopup::Close() {
+    if (!up_) return;
+    up_ = false;
+    renaming_ = 0;
+    if (lockGroup) lockGroup->SetActive(true);
+    if (popup)
+        popup->HideView();
+    else
+        HideView_Finished();
+}
+
+void MyLevelsPopup::HideView_Finished() {
+    if (up_) return;  // opened again while the panel was leaving
+    if (lockGroup) lockGroup->SetActive(false);
+    gameObject()->SetActive(false);
+}
+
+bool MyLevelsPopup::Back() {
+    if (!up_) return false;
+    if (renaming_)
+        TouchRenameCancel();
+    else
+        Close();
+    return true;
+}
+
+int MyLevelsPopup::IdOnRow(int row) const {
+    const size_t i = size_t(page_ * kRowsPerPage + row);
+    return row >= 0 && i < ids_.size() ? ids_[i] : 0;
+}
+
+void MyLevelsPopup::ShowPage() {
+    const std::vector<my_levels::SavedLevel> saved = my_levels::List();
+    ids_.clear();
+    for (const my_levels::SavedLevel& s : saved) ids_.push_back(s.id);
+    const int pages = std::max(1, (int(ids_.size()) + kRowsPerPage - 1) / kRowsPerPage);
+    page_ = std::clamp(page_, 0, pages - 1);
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const Row& row = rows[size_t(r)];
+        const size_t i = size_t(page_ * kRowsPerPage + r);
+        const bool shown = i < saved.size();
+        if (row.root) row.root->SetActive(shown);
+        if (!shown) continue;
+        if (row.txtName) row.txtName->text = saved[i].name;
+        if (row.txtDelete) row.txtDelete->text = r == armedRow_ ? "Sure?" : "Delete";
+    }
+    if (txtPage) txtPage->text = std::to_string(page_ + 1) + "/" + std::to_string(pages);
+    if (txtEmpty) txtEmpty->gameObject()->SetActive(saved.empty());
+    if (btnPrev) btnPrev->SetInteractable(page_ > 0);
+    if (btnNext) btnNext->SetInteractable(page_ < pages - 1);
+}
+
+void MyLevelsPopup::ShowRename() {
+    if (renamePanel) renamePanel->SetActive(renaming_ != 0);
+    if (txtRename) txtRename->text = name_ + "_";
+}
+
+void MyLevelsPopup::TouchOpen(int row) {
+    const int id = IdOnRow(row);
+    if (!id) return;
+    Close();
+    if (EditorScreen* screen = EditorScreen::instance.get()) screen->OpenSaved(id);
+}
+
+void MyLevelsPopup::TouchRename(int row) {
+    const int id = IdOnRow(row);
+    if (!id) return;
+    armedRow_ = -1;
+    std::optional<my_levels::SavedLevel> saved = my_levels::Find(id);
+    renaming_ = id;
+    name_ = saved ? saved->name : std::string();
+    ShowPage();
+    ShowRename();
+}
+
+void MyLevelsPopup::TouchDelete(int row) {
+    const int id = IdOnRow(row);
+    if (!id) return;
+    if (armedRow_ != row) {
+        armedRow_ = row;  // the second press deletes
+        ShowPage();
+        return;
+    }
+    armedRow_ = -1;
+    my_levels::Remove(id);
+    // The editor's level stays on screen; it is a new entry now if it was this one.
+    EditorSession& s = Session();
+    if (s.savedId == id) {
+        s.savedId.reset();
+        s.savedRevision = s.level.Revision() + 1;
+    }
+    if (EditorScreen* screen = EditorScreen::instance.get()) screen->Redraw();
+    NotificationPopup::Notify("Level deleted");
+    ShowPage();
+}
+
+void MyLevelsPopup::TouchPrev() {
+    armedRow_ = -1;
+    --page_;
+    ShowPage();
+}
+
+void MyLevelsPopup::TouchNext() {
+    armedRow_ = -1;
+    ++page_;
+    ShowPage();
+}
+
+void MyLevelsPopup::TouchNew() {
+    Close();
+    if (EditorScreen* screen = EditorScreen::instance.get()) screen->NewLevel();
+}
+
+void MyLevelsPopup::TouchKey(char letter) {
+    if (!renaming_ || int(name_.size()) >= my_levels::kMaxNameBytes) return;
+    // A word after a space starts with a capital, the rest is small: "My tower 2".
+    const bool capital = name_.empty() || name_.back() == ' ';
+    name_ += capital || letter < 'A' || letter > 'Z' ? letter : char(letter - 'A' + 'a');
+    ShowRename();
+}
+
+void MyLevelsPopup::TouchKeyBack() {
+    if (!renaming_ || name_.empty()) return;
+    name_.pop_back();
+    ShowRename();
+}
+
+void MyLevelsPopup::TouchRenameOk() {
+    if (!renaming_) return;
+    std::string error;
+    if (!my_levels::Rename(renaming_, name_, &error)) {
+        NotificationPopup::Notify(error);  // the panel stays with the name as typed
+        return;
+    }
+    renaming_ = 0;
+    ShowPage();
+    ShowRename();
+    if (EditorScreen* screen = EditorScreen::instance.get()) screen->Redraw();
+}
+
+void MyLevelsPopup::TouchRenameCancel() {
+    renaming_ = 0;
+    ShowRename();
+}
+
+}  // namespace editor
