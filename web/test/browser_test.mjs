@@ -249,6 +249,34 @@ async function load() {
 
 
 
+// A screen where nothing moves (the skins page over the menu) draws next to nothing once its
+// entrance is over, and what its frames copied to the canvas, piece by piece, is the picture a
+// whole redraw gives.
+async function stillScreen() {
+  await pressButton('btnSkin');
+  await until('the skins page', async () => (await query({ command: 'find', name: 'Shop2/btnClose' }))?.interactable, 10000);
+  await sleep(1500);  // the rest of its entrance
+  await evaluate(`window.testPieces = ${canvasPixels}, 0`);
+  const rate = await drawnPerSecond(3);
+  figures.stillScreenFramesPerSecond = +rate.toFixed(1);
+  if (!(rate >= 0 && rate < 5)) fail(`the still skins page draws ${rate.toFixed(1)} frames a second`);
+  await evaluate('Module._fruitstack_redraw()');
+  await evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
+  const { differ, total } = await evaluate(`(() => { const whole = ${canvasPixels}, pieces = window.testPieces;
+    if (pieces.length !== whole.length) return { differ: -1, total: whole.length };
+    let differ = 0;
+    for (let i = 0; i < whole.length; i++) if (pieces[i] !== whole[i]) differ++;
+    return { differ, total: whole.length }; })()`);
+  figures.stillScreenPixelsOffWholeRedraw = differ;
+  if (differ) fail(`the canvas after its frames differs from a whole redraw in ${differ} of ${total} pixels`);
+  await pressButton('Shop2/btnClose');
+  await until('the skins page gone', async () => !(await query({ command: 'find', name: 'Shop2' }))?.activeInHierarchy, 10000);
+  await sleep(500);
+}
+// An expression for the canvas's own pixels (RGBA words), read back from its 2D context.
+const canvasPixels = `(() => { const c = document.getElementById('canvas');
+  return new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer); })()`;
+
 // One tile to tap: a free one of a kind already in the tray, else of the kind with the most
 // free tiles. Guided tiles (the first level's hand guide) come first when there are any.
 function pickTile(s, refused) {
@@ -262,14 +290,154 @@ function pickTile(s, refused) {
   return free.sort((a, b) => score(b) - score(a))[0];
 }
 
+// --- CPU: what the whole browser costs per second of wall time on each screen ------------------
+// Chromium's process tree (the browser, its GPU, renderer and utility processes): the sum of
+// their user and system time, read from /proc, over a stretch of wall time.
+function treeCpuSeconds(byKind = null) {
+  const tick = 100;  // USER_HZ on Linux
+  const parent = new Map(), cpu = new Map();
+  for (const d of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(d)) continue;
+    let text;
+    try { text = fs.readFileSync(`/proc/${d}/stat`, 'utf8'); } catch (e) { continue; }
+    const f = text.slice(text.lastIndexOf(')') + 2).split(' ');
+    parent.set(Number(d), Number(f[1]));
+    cpu.set(Number(d), (Number(f[11]) + Number(f[12])) / tick);
+  }
+  let total = 0;
+  for (const [pid, seconds] of cpu) {
+    for (let p = pid; p > 1; p = parent.get(p)) {
+      if (p === chromium.pid) {
+        total += seconds;
+        if (byKind) {
+          let kind = 'browser';
+          try { kind = /--type=([\w-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'))?.[1] || 'browser'; } catch (e) { /* gone */ }
+          byKind[kind] = (byKind[kind] || 0) + seconds;
+        }
+        break;
+      }
+      if (!parent.has(p)) break;
+    }
+  }
+  return total;
+}
+// Also counts the frames the game drew and the canvas pixels it put (2D canvas) meanwhile.
+let lastDrawn = '';
+async function cpuOver(seconds, during = null) {
+  const counts = `(() => { const s = Module.fruitstackCanvas; const c = s && s.ctx;
+    if (c && !c.counted) { const put = c.putImageData.bind(c); c.counted = true; c.pixels = 0;
+      c.putImageData = (img, x, y, dx, dy, w, h) => { c.pixels += w * h; put(img, x, y, dx, dy, w, h); }; }
+    return { frames: Module.fruitstackDrawnFrames ? Module.fruitstackDrawnFrames() : 0, pixels: c ? c.pixels : 0 }; })()`;
+  const d0 = await evaluate(counts);
+  const k0 = {}, k1 = {};
+  const c0 = treeCpuSeconds(k0), t0 = performance.now();
+  if (during) await during(seconds); else await sleep(seconds * 1000);
+  const c1 = treeCpuSeconds(k1), t1 = performance.now();
+  const d1 = await evaluate(counts);
+  const wall = (t1 - t0) / 1000;
+  const kinds = Object.keys(k1).map((k) => `${k} ${((k1[k] - (k0[k] || 0)) / wall).toFixed(3)}`).join(', ');
+  const ft = await evaluate('Module.fruitstackFrameTimes(false)');
+  lastDrawn = `${ft.asleep ? 'asleep, ' : ''}${((d1.frames - d0.frames) / wall).toFixed(1)} frames/s, ${Math.round((d1.pixels - d0.pixels) / wall / 1000)} kpixels/s; ${kinds}`;
+  return (c1 - c0) / wall;
+}
+// Frames the game drew (presented) per second over a stretch of wall time.
+async function drawnPerSecond(seconds) {
+  if (!(await evaluate('typeof Module.fruitstackDrawnFrames === "function"'))) return -1;
+  const a = await evaluate('Module.fruitstackDrawnFrames()');
+  const t0 = performance.now();
+  await sleep(seconds * 1000);
+  return (await evaluate('Module.fruitstackDrawnFrames()') - a) / ((performance.now() - t0) / 1000);
+}
+// A tab of the page hidden behind another, then shown again.
+async function hideTab() {
+  const r = await page.send('Target.createTarget', { url: 'about:blank', background: false });
+  await until('the tab hidden', () => evaluate('document.visibilityState === "hidden"'), 5000);
+  return r.targetId;
+}
+async function showTab(other) {
+  await fetch(`http://127.0.0.1:${devtools}/json/close/${other}`);
+  await page.send('Page.bringToFront');
+  await until('the tab shown', () => evaluate('document.visibilityState === "visible"'), 5000);
+}
+
+async function measureCpu(rounds, renderers, seconds) {
+  const rows = {};
+  const add = (key, v) => {
+    (rows[key] = rows[key] || []).push(v);
+    console.log(`  ${key}: ${v.toFixed(3)} (${lastDrawn})`);
+  };
+  for (let round = 0; round < rounds; round++) {
+    for (const renderer of renderers) {
+      await page.send('Page.navigate', { url: url + (renderer ? '?renderer=' + renderer : '') });
+      await until('the menu', async () => (await state())?.scene === 'Menu', 30000);
+      await until('the play button', async () => (await query({ command: 'find', name: 'btnPlay' }))?.interactable, 10000);
+      await sleep(2000);
+      add(`${renderer}: menu left alone`, await cpuOver(seconds));
+      await pressButton('btnSkin');
+      await sleep(3000);  // its entrance
+      add(`${renderer}: still screen (skins page)`, await cpuOver(seconds));
+      add(`${renderer}: skins page frames drawn per s`, await drawnPerSecond(3));
+      // What of that the game's sound costs (the music plays on).
+      await evaluate('Module.SDL2.audioContext.suspend()');
+      add(`${renderer}: still screen, sound stopped`, await cpuOver(seconds));
+      await evaluate('Module.SDL2.audioContext.resume()');
+      const other = await hideTab();
+      await sleep(1000);
+      add(`${renderer}: tab hidden`, await cpuOver(seconds));
+      await showTab(other);
+      await pressButton('Shop2/btnClose');
+      await sleep(1000);
+      await pressButton('btnPlay');
+      await until('play', async () => (await state())?.gameState === 'PLAYING');
+      await sleep(4000);
+      add(`${renderer}: board left alone`, await cpuOver(seconds));
+      const refused = new Set();
+      add(`${renderer}: board tapped twice a second`, await cpuOver(seconds, async (s) => {
+        const end = performance.now() + s * 1000;
+        while (performance.now() < end) {
+          const next = performance.now() + 500;
+          const b = await state();
+          const tile = b?.board && pickTile(b, refused);
+          if (tile) {
+            const f = await query({ command: 'find', name: tile.name });
+            if (f.found) await click(f);
+            refused.add(tile.name);
+          }
+          await sleep(Math.max(0, next - performance.now()));
+        }
+      }));
+    }
+  }
+  const median = (v) => { const s = [...v].sort((a, b) => a - b); return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2; };
+  for (const [k, v] of Object.entries(rows))
+    console.log(`${k}: median ${median(v).toFixed(3)} (runs ${v.map((x) => x.toFixed(3)).join(', ')})`);
+}
+
+if (args.cpu) {
+  try {
+    const renderers = String(args.renderers || '').split(',');
+    await measureCpu(Number(args.cpu) || 3, renderers, Number(args.seconds) || 10);
+    if (problems.length) fail(problems.join('\n'));
+  } catch (e) {
+    console.error('browser-test: FAILED: ' + e.message);
+    page.close();
+    await endChromium();
+    process.exit(1);
+  }
+  page.close();
+  await endChromium();
+  process.exit(0);
+}
+
 try {
   // --- first visit: a fresh player ---------------------------------------------------------
   await load();
   const menu = await expectPicture('menu');
-  // The game draws with WebGL (SDL's GPU renderer), not into a 2D canvas.
-  figures.webgl = await evaluate(`(() => { const c = document.getElementById('canvas');
-    return !!(c.getContext('webgl2') || c.getContext('webgl')); })()`);
-  if (!figures.webgl) fail('the canvas has no WebGL context');
+  // The game draws in software and copies what changed onto a 2D canvas.
+  figures.canvas = await evaluate(`(() => { const s = Module.fruitstackCanvas;
+    return s && s.ctx && s.canvas === document.getElementById('canvas') ? '2d' : 'none'; })()`);
+  if (figures.canvas !== '2d') fail('the game does not draw on the page\'s canvas through a 2D context');
+  await stillScreen();
   figures.audioBeforeTap = await evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
   if (args.shots) fs.copyFileSync(menu.file, path.join(args.shots, 'web-menu.png'));
   // What the game's sound really puts out: the loudest sample SDL hands to Web Audio.

@@ -1,6 +1,7 @@
 // The browser's frame loop around the fixed-step clock, the saves copied to IndexedDB after
-// every save, and the few calls the page makes into the game: the back button, read-only
-// automation queries for the page's tests, and a link opened the way the game opens one.
+// every save, and the few calls the page makes into the game: the back button, the tab hidden
+// and shown, the screen's safe area, read-only automation queries for the page's tests, and a
+// link opened the way the game opens one.
 #include "app/lib/web_loop.h"
 
 #ifdef __EMSCRIPTEN__
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,6 +28,13 @@
 namespace app {
 namespace {
 
+// A screen that has drawn nothing for this many frames lets the browser sleep: the loop leaves
+// the browser's animation frames (which keep its compositor awake) for a timer, and comes back
+// to them when a frame draws something or the player touches the page.
+constexpr int kQuietFramesBeforeSleep = 30;
+// The timer's period while asleep: three steps a tick keep the game's clock at real time.
+constexpr int kSleepTickMs = 50;
+
 struct WebGame {
     std::unique_ptr<GameSession> session;
     eng::SdlPlatform* platform = nullptr;
@@ -34,6 +43,9 @@ struct WebGame {
     int stepsToRun = 1;  // the first frame at once
     std::unique_ptr<SaveWatcher> saves;
     bool stopped = false;
+    bool hidden = false;  // the tab is hidden: the loop is paused
+    bool asleep = false;  // paced by a timer instead of animation frames
+    int quietFrames = 0;  // frames in a row that drew nothing
     bool shownFirstFrame = false;
     std::vector<double> frameMs;  // the work of each drawn frame since the last reset
     int frameSteps = 0;           // engine steps those frames ran
@@ -41,6 +53,14 @@ struct WebGame {
 };
 
 WebGame* g_game = nullptr;
+
+// clang-format off
+// The page's safe area now, as its fruitstackInsets gives it: left, top, right, bottom.
+EM_JS(void, ReadPageInsets, (int* out), {
+    var a = Module["fruitstackInsets"] ? Module["fruitstackInsets"]() : [];
+    for (var i = 0; i < 4; i++) HEAP32[(out >> 2) + i] = a[i] | 0;
+});
+// clang-format on
 
 // Tells the page to copy the save folder to IndexedDB (it coalesces calls that come while a
 // copy is running).
@@ -50,17 +70,30 @@ void SaveToBrowser() {
     });
 }
 
+void Sleep(WebGame& g, bool asleep) {
+    if (g.asleep == asleep) return;
+    g.asleep = asleep;
+    g.quietFrames = 0;
+    if (asleep)
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kSleepTickMs);
+    else
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
 void Frame(void* arg) {
     WebGame& g = *static_cast<WebGame*>(arg);
     if (g.stopped) return;
     double now = emscripten_get_now();
     g.stepsToRun += g.clock.Advance((now - g.lastMs) / 1000.0);
     g.lastMs = now;
+    bool drew = false;
     if (g.stepsToRun > 0) {
         eng::Runtime& runtime = g.session->runner().runtime();
         g.frameSteps += g.stepsToRun;
         for (; g.stepsToRun > 0; --g.stepsToRun) runtime.Step(kFrameSeconds);
+        const int shown = g.platform->presentedFrames();
         g.platform->DrawAndPresent();
+        drew = g.platform->presentedFrames() != shown;
         if (g.frameMs.size() < 100000) g.frameMs.push_back(emscripten_get_now() - now);
         if (!g.shownFirstFrame && g.platform->presentedFrames() > 0) {
             g.shownFirstFrame = true;
@@ -69,6 +102,10 @@ void Frame(void* arg) {
             });
         }
     }
+    if (drew)
+        Sleep(g, false);
+    else if (!g.asleep && ++g.quietFrames >= kQuietFramesBeforeSleep)
+        Sleep(g, true);
     if (g.saves->Changed()) SaveToBrowser();
     if (g.platform->QuitRequested()) {
         // A page cannot close itself: the game stops, its last changes saved.
@@ -96,6 +133,13 @@ int StartWebLoop(const Options& options, std::ostream& err) {
     game->platform->SetPresentInRender(false);  // the frame function draws once per frame
     game->saves = std::make_unique<SaveWatcher>(eng::Prefs::Folder());
     game->lastMs = emscripten_get_now();
+    // The page's safe area as it stands (it tells later changes through
+    // fruitstack_set_safe_area).
+    int insets[4] = {};
+    ReadPageInsets(insets);
+    if (insets[0] || insets[1] || insets[2] || insets[3])
+        game->platform->SetSafeAreaInsets(
+            eng::SafeAreaInsets{insets[0], insets[1], insets[2], insets[3]});
     g_game = game.release();  // lives as long as the page
     // 0 frames per second: the browser's animation frames pace the loop.
     emscripten_set_main_loop_arg(Frame, g_game, 0, false);
@@ -111,6 +155,56 @@ EMSCRIPTEN_KEEPALIVE void fruitstack_back() {
     eng::InputEvent k{eng::InputEvent::Type::KeyDown, {}};
     k.key = eng::Key::Escape;
     eng::Input::Queue(k);
+}
+
+/// The tab hidden (0) or shown again (1). Hidden, the frame loop stops (the page also stops the
+/// sound); shown, it carries on from where it stopped: the game's clock does not count the time
+/// away, and the first frame is drawn whole.
+EMSCRIPTEN_KEEPALIVE void fruitstack_set_visible(int visible) {
+    app::WebGame* g = app::g_game;
+    if (!g || g->stopped || g->hidden == !visible) return;
+    g->hidden = !visible;
+    if (g->hidden) {
+        emscripten_pause_main_loop();
+        return;
+    }
+    g->lastMs = emscripten_get_now();
+    g->platform->RedrawWhole();
+    app::Sleep(*g, false);
+    emscripten_resume_main_loop();
+}
+
+/// The player touched the page (a press, a key, the wheel): a sleeping loop wakes at once and
+/// takes it in this frame (one step is run even when the clock has none due yet).
+EMSCRIPTEN_KEEPALIVE void fruitstack_wake() {
+    app::WebGame* g = app::g_game;
+    if (!g || g->stopped || g->hidden || !g->asleep) return;
+    app::Sleep(*g, false);
+    g->stepsToRun = std::max(g->stepsToRun, 1);
+    app::Frame(g);
+}
+
+/// The page's layout changed (a resize clears the canvas even when its size stays): the next
+/// frame is drawn whole.
+EMSCRIPTEN_KEEPALIVE void fruitstack_redraw() {
+    if (app::g_game) app::g_game->platform->RedrawWhole();
+}
+
+/// The part of the canvas a notch or rounded corners leave free: insets from each edge in the
+/// canvas's pixels (all 0: the whole canvas).
+EMSCRIPTEN_KEEPALIVE void fruitstack_set_safe_area(int left, int top, int right, int bottom) {
+    app::WebGame* g = app::g_game;
+    if (!g) return;
+    std::optional<eng::SafeAreaInsets> insets;
+    if (left > 0 || top > 0 || right > 0 || bottom > 0)
+        insets = eng::SafeAreaInsets{std::max(0, left), std::max(0, top), std::max(0, right),
+                                     std::max(0, bottom)};
+    g->platform->SetSafeAreaInsets(insets);
+}
+
+/// Frames drawn and shown so far (a frame that looks like the last one is neither).
+EMSCRIPTEN_KEEPALIVE int fruitstack_drawn_frames() {
+    return app::g_game ? app::g_game->platform->presentedFrames() : 0;
 }
 
 /// Opens a link through the game's own opener (`eng::Device::OpenURL`, what the rating popup's
@@ -148,7 +242,8 @@ EMSCRIPTEN_KEEPALIVE const char* fruitstack_query(const char* line) {
 }
 
 /// What the drawn frames cost (steps and drawing, milliseconds) since the last reset:
-/// {"frames", "steps" (engine steps they ran), "seconds", "median", "p95"}. With `reset` the
+/// {"frames", "steps" (engine steps they ran), "seconds", "median", "p95", "asleep" (the loop
+/// waits on a timer: nothing has changed for a while)}. With `reset` the
 /// count starts again.
 EMSCRIPTEN_KEEPALIVE const char* fruitstack_frame_times(int reset) {
     static std::string text;
@@ -166,11 +261,8 @@ EMSCRIPTEN_KEEPALIVE const char* fruitstack_frame_times(int reset) {
         return v.empty() ? 0.0
                          : v[std::min(v.size() - 1, size_t(std::lround(p * double(v.size() - 1))))];
     };
-    text = nlohmann::json{{"frames", v.size()},
-                          {"steps", steps},
-                          {"seconds", seconds},
-                          {"median", at(0.5)},
-                          {"p95", at(0.95)}}
+    text = nlohmann::json{{"frames", v.size()}, {"steps", steps},  {"seconds", seconds},
+                          {"median", at(0.5)},  {"p95", at(0.95)}, {"asleep", g && g->asleep}}
                .dump();
     return text.c_str();
 }

@@ -10,6 +10,12 @@
 #include <charconv>
 #include <filesystem>
 #include <set>
+#include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/input.h"
@@ -142,13 +148,19 @@ struct SdlPlatform::Impl {
     std::optional<SDL_FingerID> primaryFinger;
     std::set<SDL_FingerID> fingers;
     std::string defaultFont;
+    // The page's canvas shown through a 2D context: SDL's software renderer draws into
+    // `offscreen` (the canvas's size), and only the rectangles a frame drew are copied out.
+    bool canvas2d = false;
+    std::vector<uint32_t> canvasPixels;  // RGBA as the canvas takes it
+    std::vector<int> canvasRects;        // x, y, w, h of each rectangle to copy
 
     void MakeDrawer() {
         drawer = renderer ? std::make_unique<SdlRenderer>(renderer, defaultFont) : nullptr;
         // The software renderer draws into the window's surface or the offscreen one.
         if (drawer && drawer->keepsOutput())
-            drawer->SetTarget(
-                [this]() { return window ? SDL_GetWindowSurface(window) : offscreen; });
+            drawer->SetTarget([this]() {
+                return window && !canvas2d ? SDL_GetWindowSurface(window) : offscreen;
+            });
     }
     void DestroyRenderer() {
         drawer.reset();
@@ -159,7 +171,11 @@ struct SdlPlatform::Impl {
     }
     /// Offscreen: the surface follows the engine's Screen size.
     void EnsureOffscreen() {
-        int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+        EnsureSurface(std::max(1, Screen::width()), std::max(1, Screen::height()));
+    }
+    /// A software renderer over a `w` × `h` surface of our own (made again when the size
+    /// changes).
+    void EnsureSurface(int w, int h) {
         if (offscreen && offscreen->w == w && offscreen->h == h) return;
         DestroyRenderer();
         offscreen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -174,7 +190,81 @@ struct SdlPlatform::Impl {
         box = {0, 0, w, h};
         MakeDrawer();
     }
+    /// Copies the rectangles in `canvasRects` (output pixels) from the surface to the page's
+    /// canvas.
+    void PutOnCanvas();
 };
+
+#ifdef __EMSCRIPTEN__
+// clang-format off
+// Puts `count` / 4 rectangles (x, y, w, h in `rects`) of a `w` × `h` RGBA picture on the page's
+// canvas, through its 2D context. The picture is a view of the game's memory: nothing is copied
+// on the way (the view is made again when the memory grows or the picture moves).
+EM_JS(void, PutRectsOnCanvas, (const uint32_t* pixels, int w, int h, const int* rects, int count), {
+    var canvas = Module["canvas"];
+    var s = Module["fruitstackCanvas"] || (Module["fruitstackCanvas"] = {});
+    if (s.canvas !== canvas) {
+        s.ctx = canvas.getContext("2d", {alpha: false});
+        s.canvas = canvas;
+        s.image = null;
+    }
+    if (!s.ctx) return;
+    if (!s.image || s.image.width !== w || s.image.height !== h || s.pixels !== pixels ||
+        s.image.data.buffer !== HEAPU8.buffer) {
+        s.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
+        s.pixels = pixels;
+    }
+    for (var i = 0; i < count; i += 4) {
+        var r = (rects >> 2) + i;
+        s.ctx.putImageData(s.image, 0, 0, HEAP32[r], HEAP32[r + 1], HEAP32[r + 2], HEAP32[r + 3]);
+    }
+});
+
+// Whether the page asks for SDL's WebGL renderer instead (?renderer=webgl, for comparisons).
+EM_JS(int, PageAsksForWebGl, (), { return Module["fruitstackRenderer"] === "webgl" ? 1 : 0; });
+// clang-format on
+
+// The canvas's own pixel size (its backing store, which SDL sets from the page's layout and
+// the screen's pixel density).
+static SDL_Point CanvasPixelSize() {
+    int w = 0, h = 0;
+    if (emscripten_get_canvas_element_size("#canvas", &w, &h) != EMSCRIPTEN_RESULT_SUCCESS)
+        return {0, 0};
+    return {w, h};
+}
+
+void SdlPlatform::Impl::PutOnCanvas() {
+    if (!offscreen || canvasRects.empty()) return;
+    SDL_RenderFlush(renderer);
+    const int w = offscreen->w, h = offscreen->h;
+    canvasPixels.resize(size_t(w) * size_t(h));
+    size_t out = 0;
+    for (size_t i = 0; i + 3 < canvasRects.size(); i += 4) {
+        SDL_Rect r{canvasRects[i], canvasRects[i + 1], canvasRects[i + 2], canvasRects[i + 3]};
+        SDL_Rect all{0, 0, w, h};
+        if (!SDL_IntersectRect(&r, &all, &r)) continue;
+        // ARGB words (bytes B, G, R, A) → bytes R, G, B, A, opaque.
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const auto* src =
+                reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(offscreen->pixels) +
+                                                  size_t(y) * size_t(offscreen->pitch));
+            uint32_t* dst = canvasPixels.data() + size_t(y) * size_t(w);
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const uint32_t p = src[x];
+                dst[x] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+            }
+        }
+        canvasRects[out++] = r.x;
+        canvasRects[out++] = r.y;
+        canvasRects[out++] = r.w;
+        canvasRects[out++] = r.h;
+    }
+    if (out == 0) return;
+    PutRectsOnCanvas(canvasPixels.data(), w, h, canvasRects.data(), int(out));
+}
+#else
+void SdlPlatform::Impl::PutOnCanvas() {}
+#endif
 
 SdlPlatform::SdlPlatform(SdlPlatformOptions options)
     : impl_(std::make_unique<Impl>()), options_(std::move(options)) {
@@ -213,12 +303,24 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options)
             Debug::LogWarning(std::string("SdlPlatform: cannot open a window (") + SDL_GetError() +
                               "); drawing offscreen");
         } else {
-            if (!options_.softwareRenderer) {
+#ifdef __EMSCRIPTEN__
+            // In the page SDL's software renderer draws into a surface of our own and the
+            // rectangles a frame changed are put on the canvas through its 2D context: a still
+            // frame costs the browser nothing, a moving one little (the page asks for WebGL
+            // with ?renderer=webgl).
+            m.canvas2d = !PageAsksForWebGl();
+            if (m.canvas2d) {
+                SDL_Point size = CanvasPixelSize();
+                m.EnsureSurface(std::max(1, size.x), std::max(1, size.y));
+                if (!m.renderer) m.canvas2d = false;
+            }
+#endif
+            if (!options_.softwareRenderer && !m.canvas2d) {
                 Uint32 rf = SDL_RENDERER_ACCELERATED |
                             (options_.vsync ? Uint32(SDL_RENDERER_PRESENTVSYNC) : Uint32(0));
                 m.renderer = SDL_CreateRenderer(m.window, -1, rf);
             }
-            if (m.renderer && IsSoftwareOpenGl(m.renderer)) {
+            if (m.renderer && !m.canvas2d && IsSoftwareOpenGl(m.renderer)) {
                 // Mesa's software OpenGL (a display without a GPU, e.g. Xvfb) presents much
                 // slower than SDL's own software renderer.
                 Debug::Log(
@@ -237,7 +339,7 @@ SdlPlatform::SdlPlatform(SdlPlatformOptions options)
             if (!m.renderer)
                 Debug::LogError(std::string("SdlPlatform: no renderer for the window: ") +
                                 SDL_GetError());
-            m.MakeDrawer();
+            if (!m.canvas2d) m.MakeDrawer();
         }
     }
     if (!m.window) m.EnsureOffscreen();
@@ -310,6 +412,13 @@ void SdlPlatform::UpdateScreen() {
     Impl& m = *impl_;
     if (m.window) {
         int w = 0, h = 0, pw = 0, ph = 0;
+#ifdef __EMSCRIPTEN__
+        if (m.canvas2d) {
+            // The surface follows the canvas (a new one is drawn whole).
+            SDL_Point size = CanvasPixelSize();
+            if (size.x > 0 && size.y > 0) m.EnsureSurface(size.x, size.y);
+        }
+#endif
         if (m.renderer)
             SDL_GetRendererOutputSize(m.renderer, &w, &h);
         else
@@ -473,8 +582,10 @@ void SdlPlatform::PollEvents() {
 
 bool SdlPlatform::Draw() {
     Impl& m = *impl_;
+    drawnAreas_.clear();
     if (!m.window) m.EnsureOffscreen();
     if (!m.renderer || !m.drawer) return false;
+    const bool whole = !m.drawer->valid();
     if (m.window) {
         // SDL puts the viewport back to the whole window when the window changes size.
         SDL_RenderSetViewport(m.renderer, nullptr);
@@ -498,7 +609,14 @@ bool SdlPlatform::Draw() {
         SDL_RenderSetViewport(m.renderer, &view);
         m.drawer->SetOrigin(b.x, b.y);
     }
-    return m.drawer->DrawFrame(m.width, m.height);
+    if (!m.drawer->DrawFrame(m.width, m.height)) return false;
+    if (whole) {
+        drawnAreas_.push_back({0, 0, m.outputWidth, m.outputHeight});  // the bars too
+    } else {
+        for (const SDL_Rect& r : m.drawer->drawnAreas())
+            drawnAreas_.push_back({r.x + m.box.x, r.y + m.box.y, r.w, r.h});
+    }
+    return true;
 }
 
 void SdlPlatform::Render() {
@@ -525,7 +643,11 @@ void SdlPlatform::DrawAndPresent() {
     bool drawn = Draw();
     auto t1 = Clock::now();
     // A frame that looks like the one on screen is not presented again.
-    if (m.renderer && drawn) SDL_RenderPresent(m.renderer);
+    if (m.canvas2d && drawn) {
+        PresentCanvas();
+    } else if (m.renderer && drawn) {
+        SDL_RenderPresent(m.renderer);
+    }
     auto t2 = Clock::now();
     timing_.drawSeconds = std::chrono::duration<double>(t1 - t0).count();
     timing_.presentSeconds = std::chrono::duration<double>(t2 - t1).count();
@@ -533,6 +655,14 @@ void SdlPlatform::DrawAndPresent() {
     if (!drawn) return;
     ++presentedFrames_;
     if (!firstPresent_) firstPresent_ = t2;
+}
+
+void SdlPlatform::PresentCanvas() {
+    Impl& m = *impl_;
+    m.canvasRects.clear();
+    for (const GameBox& r : drawnAreas_)
+        m.canvasRects.insert(m.canvasRects.end(), {r.x, r.y, r.width, r.height});
+    m.PutOnCanvas();
 }
 
 void SdlPlatform::RedrawWhole() {
@@ -577,7 +707,13 @@ bool SdlPlatform::WriteScreenshot(const std::string& pngPath) {
     }
     if (!ok) Debug::LogError("WriteScreenshot: cannot write '" + pngPath + "': " + SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
-    if (m.window) SDL_RenderPresent(m.renderer);  // the window shows the frame it saved
+    // The window shows the frame it saved.
+    if (m.canvas2d) {
+        drawnAreas_ = {{0, 0, m.outputWidth, m.outputHeight}};
+        PresentCanvas();
+    } else if (m.window) {
+        SDL_RenderPresent(m.renderer);
+    }
     return ok;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/platform.h"
@@ -133,6 +134,11 @@ class SdlPlatform : public Platform {
     /// Frames presented so far (a frame that looks like the last one is not presented).
     int presentedFrames() const { return presentedFrames_; }
     const SdlFrameTiming& lastTiming() const { return timing_; }
+    /// What the last frame drawn put on the output (the window's drawable pixels, or the
+    /// offscreen surface's): the whole output, bars too, when it was drawn whole, else the
+    /// rectangles where it differs from the frame before; none when it looked like that one.
+    /// The browser copies exactly these to its canvas.
+    const std::vector<GameBox>& drawnAreas() const { return drawnAreas_; }
     /// When the first frame was presented (nothing before that).
     std::optional<std::chrono::steady_clock::time_point> firstPresentTime() const {
         return firstPresent_;
@@ -145,11 +151,14 @@ class SdlPlatform : public Platform {
     void UpdateScreen();
     /// False when the frame looked like the last one (nothing drawn).
     bool Draw();
+    /// The page's 2D canvas: copies `drawnAreas_` out to it.
+    void PresentCanvas();
     std::unique_ptr<Impl> impl_;
     SdlPlatformOptions options_;
     bool presentInRender_ = true;
     int presentedFrames_ = 0;
     SdlFrameTiming timing_;
+    std::vector<GameBox> drawnAreas_;
     std::optional<std::chrono::steady_clock::time_point> firstPresent_;
     /// The world's scene loads counted at the last frame's render point (none before one).
     std::optional<uint64_t> loadsAtRender_;

@@ -827,7 +827,8 @@ bool SdlRenderer::DrawFrame(int width, int height) {
 
     // What to draw: the whole frame, or (over the software renderer's kept output) the parts
     // that changed; nothing when it would look like the last one.
-    std::vector<SDL_Rect> areas;
+    std::vector<SDL_Rect>& areas = areas_;
+    areas.clear();
     if (!valid_ || !software_) {
         bool unchanged = valid_ && batch_.commands().size() == last_.commands().size();
         for (size_t i = 0; unchanged && i < batch_.commands().size(); ++i)

@@ -118,6 +118,9 @@ class SdlRenderer {
     /// for each frame: plain copies and blends are then done here, faster than SDL's own.
     void SetTarget(std::function<SDL_Surface*()> target) { target_ = std::move(target); }
     SDL_Renderer* sdl() const { return renderer_; }
+    /// The rectangles the last `DrawFrame` drew (frame pixels; none when it drew nothing, the
+    /// whole frame when it drew it whole).
+    const std::vector<SDL_Rect>& drawnAreas() const { return areas_; }
     int lastDrawCalls() const { return lastCalls_; }
 
   private:
@@ -218,8 +221,9 @@ class SdlRenderer {
     std::optional<Pixels> PixelsOf(const SDL_Texture* texture) const;
 
     GeometryBatch batch_;
-    GeometryBatch last_;  // the last frame drawn
-    bool valid_ = false;  // the output holds `last_`
+    GeometryBatch last_;           // the last frame drawn
+    std::vector<SDL_Rect> areas_;  // what the last frame drew
+    bool valid_ = false;           // the output holds `last_`
     std::function<SDL_Surface*()> target_;
     std::unordered_map<const SDL_Texture*, Pixels> pixels_;  // of the textures MakeTexture made
     struct DirectCopy {

@@ -541,6 +541,82 @@ TEST_F(RenderTest, RedrawingWhatChangedGivesTheWholeFrame) {
     }
 }
 
+// What a frame reports as drawn (the rectangles the browser copies to its canvas) holds every
+// pixel that changed since the frame before, and little more: the whole output at first and
+// after RedrawWhole, nothing for a frame like the last.
+TEST_F(RenderTest, TheDrawnAreasHoldEveryChangedPixel) {
+    SdlPlatform& platform = Offscreen(200, 200);
+    MakeCamera(1.0f);
+    SpriteRenderer* backdrop = MakeSpriteRenderer("backdrop", {0, 0, 0}, "Default", {1, 1, 1, 1});
+    backdrop->sprite = MakeSprite("stripes", 40, 40, [](int x, int y) {
+        return ((x / 5 + y / 7) % 2) ? 0x3070C0u : 0xE0C040u;
+    });
+    backdrop->SetSize({2, 2});
+    GameObject* canvas = MakeCanvas();
+    GameObject* dot = MakeRect("dot", canvas->transform(), 20, 20, 30, 30);
+    dot->AddComponent<Image>()->color = {1, 0.1f, 0.1f, 1};
+    auto* label = MakeRect("label", canvas->transform(), 10, 150, 180, 40)->AddComponent<Text>();
+    label->text = "12";
+    label->fontSize = 30;
+    auto area = [&] {
+        long sum = 0;
+        for (const GameBox& r : platform.drawnAreas()) sum += long(r.width) * long(r.height);
+        return sum;
+    };
+    auto last = Shot("first");
+    ASSERT_EQ(platform.drawnAreas().size(), 1u);
+    EXPECT_EQ(platform.drawnAreas()[0], (GameBox{0, 0, 200, 200}));
+    // A few frames for the prepared copies of still pictures to take over.
+    auto settle = [&] {
+        for (int i = 0; i < 4; ++i) last = Shot("settle");
+    };
+    settle();
+    last = Shot("same");
+    EXPECT_TRUE(platform.drawnAreas().empty()) << "a frame like the last draws nothing";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"a block moves",
+         [&] {
+             dot->rectTransform()->anchoredPosition = {60, 70};
+         }},
+        {"a block moves by a fraction of a pixel",
+         [&] {
+             dot->rectTransform()->anchoredPosition = {60.4f, 70.7f};
+         }},
+        {"a label changes", [&] { label->text = "1234"; }},
+        {"a block changes colour",
+         [&] {
+             dot->GetComponent<Image>()->color = {0, 1, 0, 1};
+         }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        auto now = Shot("now");
+        long changed = 0, outside = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) {
+                Rgba a = last->At(x, y), b = now->At(x, y);
+                if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+                ++changed;
+                bool in = false;
+                for (const GameBox& r : platform.drawnAreas())
+                    in = in || (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height);
+                outside += !in;
+            }
+        EXPECT_GT(changed, 0) << c.what;
+        EXPECT_EQ(outside, 0) << c.what;
+        EXPECT_LT(area(), 200 * 200 / 4) << c.what << ": drawn in part, not whole";
+        settle();
+    }
+    platform.RedrawWhole();
+    Shot("whole");
+    EXPECT_EQ(area(), 200 * 200);
+}
+
 // A picture that moves under an opaque page (of two halves here) changes nothing on the
 // screen: no frame is drawn or presented for it, while one moving out from under it is.
 TEST_F(RenderTest, AChangeHiddenUnderAnOpaquePageDrawsNothing) {
