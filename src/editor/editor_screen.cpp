@@ -7,6 +7,7 @@
 
 #include "core/level_code.h"
 #include "editor/difficulty_rater.h"
+#include "editor/editor_popup.h"
 #include "editor/my_levels.h"
 #include "editor/my_levels_popup.h"
 #include "engine/core/game_object.h"
@@ -17,7 +18,6 @@
 #include "flow/playtest.h"
 #include "meta/notification_popup.h"
 #include "meta/tb_ui_button.h"
-#include "meta/tb_ui_view.h"
 #include "sound/sound_manager.h"
 
 namespace editor {
@@ -61,10 +61,6 @@ std::string NewName() {
                          [&](const my_levels::SavedLevel& s) { return s.name == name; }))
             return name;
     }
-}
-
-void PlayPopupSound() {
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound_Popup();
 }
 
 }  // namespace
@@ -168,14 +164,11 @@ void EditorScreen::Start() {
     bind(btnPaste, &EditorScreen::TouchPaste);
     bind(btnShare, &EditorScreen::TouchShare);
     bind(btnPlaytest, &EditorScreen::TouchPlaytest);
-    bind(btnKeep, &EditorScreen::TouchKeep);
-    bind(btnDiscard, &EditorScreen::TouchDiscard);
-    bind(btnKeepClose, &EditorScreen::TouchKeepClose);
-    if (keepPanel)
-        keepPanel->HideBehavior.onCallback_Completed.Add([self] {
-            if (self) self->KeepHidden();
-        });
-    if (keepPopup) keepPopup->SetActive(false);
+    if (keepPopup) {
+        bind(keepPopup->btnKeep, &EditorScreen::TouchKeep);
+        bind(keepPopup->btnDiscard, &EditorScreen::TouchDiscard);
+        bind(keepPopup->btnKeepClose, &EditorScreen::TouchKeepClose);
+    }
 
     rater_ = std::make_unique<DifficultyRater>();
     ShowLevel();
@@ -450,68 +443,40 @@ void EditorScreen::TouchSave() {
 }
 
 void EditorScreen::AfterKeepQuestion(std::function<void()> then) {
-    if (!HasUnsavedWork()) {
+    if (!HasUnsavedWork() || !keepPopup) {
         then();
         return;
     }
     afterKeep_ = std::move(then);
-    OpenKeepPopup();
+    keepPopup->Open();
 }
 
-void EditorScreen::OpenKeepPopup() {
-    if (keepUp_ || !keepPopup) return;
-    keepUp_ = true;
-    PlayPopupSound();
-    keepPopup->SetActive(true);
-    if (keepLock) keepLock->SetActive(false);
-    if (keepPanel) {
-        keepPanel->gameObject()->SetActive(false);
-        keepPanel->ShowView();
-    }
-}
-
-void EditorScreen::CloseKeepPopup() {
-    if (!keepUp_) return;
-    keepUp_ = false;
-    if (keepLock) keepLock->SetActive(true);
-    if (keepPanel)
-        keepPanel->HideView();
-    else
-        KeepHidden();
-}
-
-void EditorScreen::KeepHidden() {
-    if (keepUp_) return;  // opened again while the panel was leaving
-    if (keepLock) keepLock->SetActive(false);
-    if (keepPopup) keepPopup->SetActive(false);
+void EditorScreen::AnswerKeepQuestion(bool proceed) {
+    if (!keepPopup || !keepPopup->IsUp()) return;
+    std::function<void()> then = std::move(afterKeep_);
+    afterKeep_ = nullptr;
+    keepPopup->Close();
+    if (proceed && then) then();
 }
 
 void EditorScreen::TouchKeep() {
-    if (!keepUp_) return;
+    if (!keepPopup || !keepPopup->IsUp()) return;
     if (!SaveWork()) return;  // the toast says why; the question stays
-    std::function<void()> then = std::move(afterKeep_);
-    afterKeep_ = nullptr;
-    CloseKeepPopup();
-    if (then) then();
+    AnswerKeepQuestion(true);
 }
 
 void EditorScreen::TouchDiscard() {
-    if (!keepUp_) return;
-    std::function<void()> then = std::move(afterKeep_);
-    afterKeep_ = nullptr;
-    CloseKeepPopup();
-    if (then) then();
+    AnswerKeepQuestion(true);
 }
 
 void EditorScreen::TouchKeepClose() {
-    afterKeep_ = nullptr;
-    CloseKeepPopup();
+    AnswerKeepQuestion(false);
 }
 
 void EditorScreen::Back() {
     if (leaving_) return;
     if (myLevelsPopup && myLevelsPopup->Back()) return;
-    if (keepUp_) {
+    if (keepPopup && keepPopup->IsUp()) {
         TouchKeepClose();
         return;
     }

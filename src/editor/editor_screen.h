@@ -34,6 +34,7 @@ class TBUIView;
 namespace editor {
 
 class DifficultyRater;
+class KeepWorkPopup;
 class MyLevelsPopup;
 
 /// What the editor keeps between its scenes (the run's lifetime): the level, its undo, and
@@ -115,11 +116,8 @@ class EditorScreen : public eng::Component {
     /// The live difficulty: both win rates and the word.
     eng::Ref<eng::Text> txtWinRate;
 
-    /// The keep-your-work question: its root, panel and answers.
-    eng::Ref<eng::GameObject> keepPopup;
-    eng::Ref<TBUIView> keepPanel;
-    eng::Ref<TBUIButton> btnKeep, btnDiscard, btnKeepClose;
-    eng::Ref<eng::GameObject> keepLock;
+    /// The keep-your-work question.
+    eng::Ref<KeepWorkPopup> keepPopup;
     eng::Ref<MyLevelsPopup> myLevelsPopup;
 
     /// Colours of an empty cell, a tile on the current floor and a tile on a floor below.
@@ -182,10 +180,8 @@ class EditorScreen : public eng::Component {
   private:
     /// Runs `then` now, or asks to keep the unsaved work first and runs it after the answer.
     void AfterKeepQuestion(std::function<void()> then);
-    void OpenKeepPopup();
-    void CloseKeepPopup();
-    void KeepHidden();
-    bool KeepPopupUp() const { return keepUp_; }
+    /// Closes the question, and runs what waited for it when `proceed`.
+    void AnswerKeepQuestion(bool proceed);
     void ToMenu();
     /// The session holds another level now: redraw and measure it.
     void LevelReplaced();
@@ -209,7 +205,6 @@ class EditorScreen : public eng::Component {
     std::string shownRate_;
     /// The pictures of the floors below, made as needed and reused.
     std::vector<eng::Ref<eng::Image>> belowPool_;
-    bool keepUp_ = false;
     /// The menu or a playtest is loading: the back key and Play do nothing more.
     bool leaving_ = false;
     std::function<void()> afterKeep_;

@@ -10,12 +10,11 @@
 #include "engine/ui/text.h"
 #include "meta/notification_popup.h"
 #include "meta/tb_ui_button.h"
-#include "meta/tb_ui_view.h"
-#include "sound/sound_manager.h"
 
 namespace editor {
 
 void MyLevelsPopup::Start() {
+    EditorPopup::Start();
     eng::Ref<MyLevelsPopup> self = this;
     auto bind = [&](const eng::Ref<TBUIButton>& button, auto handler) {
         if (!button) return;
@@ -39,48 +38,22 @@ void MyLevelsPopup::Start() {
     bind(btnKeyBack, [](MyLevelsPopup* p) { p->TouchKeyBack(); });
     bind(btnRenameOk, [](MyLevelsPopup* p) { p->TouchRenameOk(); });
     bind(btnRenameCancel, [](MyLevelsPopup* p) { p->TouchRenameCancel(); });
-    if (popup)
-        popup->HideBehavior.onCallback_Completed.Add([self] {
-            if (self) self->HideView_Finished();
-        });
 }
 
-void MyLevelsPopup::Open() {
-    if (up_) return;
-    up_ = true;
+void MyLevelsPopup::Opening() {
     page_ = 0;
     armedRow_ = -1;
     renaming_ = 0;
-    gameObject()->SetActive(true);
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound_Popup();
-    if (lockGroup) lockGroup->SetActive(false);
     ShowPage();
     ShowRename();
-    if (popup) {
-        popup->gameObject()->SetActive(false);
-        popup->ShowView();
-    }
 }
 
-void MyLevelsPopup::Close() {
-    if (!up_) return;
-    up_ = false;
+void MyLevelsPopup::Closing() {
     renaming_ = 0;
-    if (lockGroup) lockGroup->SetActive(true);
-    if (popup)
-        popup->HideView();
-    else
-        HideView_Finished();
-}
-
-void MyLevelsPopup::HideView_Finished() {
-    if (up_) return;  // opened again while the panel was leaving
-    if (lockGroup) lockGroup->SetActive(false);
-    gameObject()->SetActive(false);
 }
 
 bool MyLevelsPopup::Back() {
-    if (!up_) return false;
+    if (!IsUp()) return false;
     if (renaming_)
         TouchRenameCancel();
     else

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "editor/editor_popup.h"
 #include "engine/core/ref.h"
 
 namespace eng {
@@ -19,7 +19,7 @@ class TBUIView;
 
 namespace editor {
 
-class MyLevelsPopup : public eng::Component {
+class MyLevelsPopup : public EditorPopup {
   public:
     /// Rows on a page.
     static constexpr int kRowsPerPage = 5;
@@ -35,9 +35,6 @@ class MyLevelsPopup : public eng::Component {
     };
 
     // ---- Scene references --------------------------------------------------------------------
-    /// The panel, with a TBUIView.
-    eng::Ref<TBUIView> popup;
-    eng::Ref<eng::GameObject> lockGroup;
     eng::Ref<TBUIButton> btnClose, btnPrev, btnNext, btnNew;
     eng::Ref<eng::Text> txtPage, txtEmpty;
     std::vector<Row> rows;
@@ -50,11 +47,6 @@ class MyLevelsPopup : public eng::Component {
 
     void Start() override;
 
-    /// Opens on the first page, the list read afresh.
-    void Open();
-    /// Takes the panel out.
-    void Close();
-    bool IsUp() const { return up_; }
     /// The back key: closes the rename panel, or the list; false when neither was up.
     bool Back();
 
@@ -69,15 +61,18 @@ class MyLevelsPopup : public eng::Component {
     void TouchRenameOk();
     void TouchRenameCancel();
 
+  protected:
+    /// Opens on the first page, the list read afresh.
+    void Opening() override;
+    void Closing() override;
+
   private:
     /// Shows the page's rows from the stored list.
     void ShowPage();
     void ShowRename();
-    void HideView_Finished();
     /// The stored entry shown on `row` of this page, or 0.
     int IdOnRow(int row) const;
 
-    bool up_ = false;
     int page_ = 0;
     /// Ids of the listed levels (the page's rows are a slice of it).
     std::vector<int> ids_;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "editor/editor_popup.h"
 #include "editor/editor_screen.h"
 #include "editor/my_levels_popup.h"
 #include "engine/core/game_object.h"
@@ -99,23 +100,24 @@ void CreateGrid(eng::Transform* hud, editor::EditorScreen* screen) {
 
 /// The question asked before unsaved work is left: Keep (save, then go on), Discard, or the
 /// close button (stay).
-void CreateKeepPopup(eng::Transform* root, editor::EditorScreen* screen) {
+editor::KeepWorkPopup* CreateKeepPopup(eng::Transform* root) {
     game_ui::PopupShell s =
         game_ui::CreatePopupShell("KeepWork", root, {860, 720}, "Keep your level?");
     eng::Transform* p = s.panel->transform();
+    auto* keep = s.root->AddComponent<editor::KeepWorkPopup>();
     game_ui::CreateText("txtContent", p, At(kCenter, {0, 60}, {740, 200}),
                         "Your level has changes.\nSave them in My levels?", 46, game_ui::kTextDark);
-    screen->btnKeep = game_ui::CreateLabelButton(
-        "btnKeep", p, At(kCenter, {-190, -180}, {340, 150}), "ui/btn_wide_green", "Keep", 56);
-    screen->btnDiscard = game_ui::CreateLabelButton(
+    keep->btnKeep = game_ui::CreateLabelButton("btnKeep", p, At(kCenter, {-190, -180}, {340, 150}),
+                                               "ui/btn_wide_green", "Keep", 56);
+    keep->btnDiscard = game_ui::CreateLabelButton(
         "btnDiscard", p, At(kCenter, {190, -180}, {340, 150}), "ui/btn_wide_red", "Discard", 56);
     TBUIButton* close = game_ui::CreateCloseButton(p);
     close->gameObject()->SetName("btnKeepClose");
-    screen->btnKeepClose = close;
-    screen->keepLock = game_ui::CreateLockGroup(s.root->transform());
-    screen->keepPopup = s.root;
-    screen->keepPanel = s.panelView;
+    keep->btnKeepClose = close;
+    keep->lockGroup = game_ui::CreateLockGroup(s.root->transform());
+    keep->popup = s.panelView;
     s.root->SetActive(false);
+    return keep;
 }
 
 /// My levels: the page of rows, the page buttons, "New level", and the rename panel with its keys.
@@ -305,7 +307,7 @@ void BuildEditor() {
         "ui/btn_wide_green", "Play", 46);
 
     // ---- Popups, then the toasts above them ---------------------------------------------------
-    CreateKeepPopup(root, screen);
+    screen->keepPopup = CreateKeepPopup(root);
     screen->myLevelsPopup = CreateMyLevelsPopup(root);
     CreateNotificationLayer(root);
 }
