@@ -277,6 +277,90 @@ async function stillScreen() {
 const canvasPixels = `(() => { const c = document.getElementById('canvas');
   return new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer); })()`;
 
+// A hidden tab stops the game: its clock stands still while the tab is away and carries on
+// from there when it comes back, and the sound stops meanwhile.
+async function hiddenTab() {
+  const before = (await state()).time;
+  const other = await hideTab();
+  await sleep(300);
+  const held = await evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
+  const t0 = (await state()).time;
+  await sleep(2000);
+  const t1 = (await state()).time;
+  await showTab(other);
+  await sleep(500);
+  const after = (await state()).time;
+  figures.hiddenTab = { sound: held, gameSecondsWhileHidden: +(t1 - t0).toFixed(3), gameSecondsAround: +(after - before).toFixed(3) };
+  if (t1 !== t0) fail(`the game's clock ran ${(t1 - t0).toFixed(3)} s while the tab was hidden`);
+  if (held === 'running') fail('the sound kept running in a hidden tab');
+  if (!(after - before < 2)) fail(`the game's clock jumped by ${(after - before).toFixed(2)} s over a 2 s absence`);
+  if (!(after > t1)) fail('the game did not carry on when the tab came back');
+  const sound = await evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
+  if (sound !== 'running') fail('the sound did not come back with the tab (' + sound + ')');
+}
+
+// A phone in Chromium's device emulation: 390×844 CSS pixels at 3× density, touch events only,
+// a notch at the top and a home bar at the bottom. The canvas fills the screen at its full
+// density, the safe area reaches the game, fingers press buttons and play tiles, and a pinch
+// does not zoom the page.
+async function phone() {
+  const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  await page.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  await load();
+  const c = await evaluate(`(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height, pw: c.width, ph: c.height, scale: visualViewport.scale }; })()`);
+  figures.phone = { canvas: `${c.w}x${c.h} CSS px at ${c.x},${c.y}; ${c.pw}x${c.ph} pixels` };
+  if (c.x !== 0 || c.y !== 0 || c.w !== 390 || c.h !== 844 || c.pw !== 1170 || c.ph !== 2532)
+    fail('the canvas does not fill the phone at 3 pixels a CSS pixel: ' + JSON.stringify(c));
+  // The menu's safe-area panel lies between the notch and the home bar.
+  const safe = await query({ command: 'find', name: 'SafeArea' });
+  const top = insets.top * 3, bottom = 2532 - insets.bottom * 3;
+  figures.phone.safeAreaCentre = [safe.x, safe.y];
+  if (!safe.found || Math.abs(safe.y - (top + bottom) / 2) > 2 || Math.abs(safe.x - 585) > 2)
+    fail(`the game's safe area is not the page's: its centre is at ${safe.x},${safe.y}, the insets put it at 585,${(top + bottom) / 2}`);
+  // Two fingers spread apart over the game: the page keeps its scale.
+  const pinch = async (spread) => {
+    const points = (d) => [{ x: 195 - d, y: 420, id: 1 }, { x: 195 + d, y: 420, id: 2 }];
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(30) });
+    for (let d = 30; d <= spread; d += 15) {
+      await page.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(d) });
+      await sleep(16);
+    }
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  await pinch(150);
+  await sleep(300);
+  const scale = await evaluate('visualViewport.scale');
+  figures.phone.scaleAfterPinch = scale;
+  if (scale !== 1) fail('a two-finger pinch zoomed the page to ' + scale);
+  if ((await state())?.scene !== 'Menu') fail('the pinch took the game off its menu');
+  await pressButton('btnPlay', touch);
+  await until('play after a touch on Play', async () => {
+    const s = await state();
+    return s && s.scene === 'Play' && s.gameState === 'PLAYING' && s.board && s.board.tiles.length;
+  });
+  await sleep(1500);  // the board's entry
+  let moved = false;
+  const refused = new Set();
+  for (let tries = 0; tries < 6 && !moved; tries++) {
+    const tile = pickTile(await state(), refused);
+    if (!tile) break;
+    refused.add(tile.name);
+    await touch(await query({ command: 'find', name: tile.name }));
+    for (let i = 0; i < 20 && !moved; i++) {
+      await sleep(50);
+      moved = !(await state()).board.tiles.some((t) => t.name === tile.name && t.state === 'FLOOR');
+    }
+  }
+  if (!moved) fail('a finger on a free tile did not play it');
+  await expectPicture('phone-390x844-dpr3');
+  await page.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, bottom: 0, left: 0, right: 0 } });
+  await page.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
+}
+
 // One tile to tap: a free one of a kind already in the tray, else of the kind with the most
 // free tiles. Guided tiles (the first level's hand guide) come first when there are any.
 function pickTile(s, refused) {
@@ -611,6 +695,9 @@ try {
   await page.send('Emulation.setDeviceMetricsOverride',
     { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
   figures.fitted = `${fit.w}x${fit.h} CSS px at ${fit.x},${fit.y}; ${fit.pw}x${fit.ph} pixels; scene ${screen.scene}`;
+
+  await hiddenTab();
+  await phone();
 
   // --- optional figures: the busiest level's frames ----------------------------------------
   if (args.measure && args.assets) {
