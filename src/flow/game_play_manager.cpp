@@ -17,6 +17,7 @@
 #include "meta/button_item_lock_manager.h"
 #include "meta/buy_item_popup.h"
 #include "meta/free_item_popup.h"
+#include "meta/popup_parts.h"
 #include "meta/reward_popup.h"
 #include "meta/shop_popup2.h"
 #include "meta/tb_ui_button.h"
@@ -24,6 +25,9 @@
 #include "sound/sound_manager.h"
 
 eng::Ref<GamePlayManager> GamePlayManager::instance;
+
+using popup_parts::SetActive;
+using popup_parts::ShowElement;
 
 namespace {
 
@@ -36,29 +40,6 @@ std::string FormatPosition(eng::Vec3 p) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", double(p.x), double(p.y), double(p.z));
     return buf;
-}
-
-void SetActive(const eng::Ref<eng::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-template <class T>
-void SetActive(const eng::Ref<T>& c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
-}
-
-/// Activates the element's object, then plays the show animation of its view.
-template <class T>
-void ShowElement(const eng::Ref<T>& c) {
-    if (!c) return;
-    c->gameObject()->SetActive(true);
-    if (auto* view = c->gameObject()->template GetComponent<TBUIView>()) view->ShowView();
-}
-
-void ShowElement(const eng::Ref<eng::GameObject>& go) {
-    if (!go) return;
-    go->SetActive(true);
-    if (auto* view = go->GetComponent<TBUIView>()) view->ShowView();
 }
 
 ButtonItemLockManager* LockManagerOf(const eng::Ref<TBUIButton>& button) {
@@ -103,19 +84,12 @@ void GamePlayManager::Start() {
     isRevive = false;
 
     // 2. The six buttons run their handlers after the press animation.
-    eng::Ref<GamePlayManager> self = this;
-    auto bind = [&self](const eng::Ref<TBUIButton>& button, void (GamePlayManager::*handler)()) {
-        if (!button) return;
-        button->OnPointerClickCallBack_Completed.Add([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
-    };
-    bind(btnPause, &GamePlayManager::TouchPause);
-    bind(btnUndo, &GamePlayManager::TouchUndo);
-    bind(btnSuggest, &GamePlayManager::TouchSuggest);
-    bind(btnShuffle, &GamePlayManager::TouchShuffle);
-    bind(btnWatchVideo, &GamePlayManager::TouchWatchVideo);
-    bind(btnPigBank, &GamePlayManager::TouchPiggyBank);
+    BindClick(btnPause, this, &GamePlayManager::TouchPause);
+    BindClick(btnUndo, this, &GamePlayManager::TouchUndo);
+    BindClick(btnSuggest, this, &GamePlayManager::TouchSuggest);
+    BindClick(btnShuffle, this, &GamePlayManager::TouchShuffle);
+    BindClick(btnWatchVideo, this, &GamePlayManager::TouchWatchVideo);
+    BindClick(btnPigBank, this, &GamePlayManager::TouchPiggyBank);
 
     // 3. Which level: the editor's in test mode, else a level chosen in the list (once), else
     // the stored current level, read directly with 0 for a fresh install.
@@ -306,8 +280,6 @@ void GamePlayManager::OpenRewardPopup(const std::vector<ConfigItemShopData>& lis
     eng::Debug::Log("OpenRewardPopup:" + std::to_string(list.size()));
     if (rewardPopup) rewardPopup->OpenRewardPopup(list, isShowCollectx2, pendingRewardId);
 }
-
-void GamePlayManager::CloseChestPopup() {}
 
 void GamePlayManager::SetAddScore() {
     if (starGroup) starGroup->AddScore();

@@ -172,7 +172,6 @@ class GamePlayManager : public eng::Component, public BoardEvents, public PlaySc
     /// Refreshes the three helper count labels, "+" badges and lock decorations.
     void SetUpdate_CountItem() override;
     void OpenRatePopup() override;
-    void CloseChestPopup() override;
 
     // Tutorials and the pointing hand.
     void ShowTut1();

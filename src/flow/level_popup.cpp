@@ -8,24 +8,17 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "flow/game_play_manager.h"
+#include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
 #include "state/config.h"
 
 eng::Ref<LevelPopup> LevelPopup::instance;
 
+using popup_parts::ShowElement;
+using popup_parts::ViewOf;
+
 namespace {
-
-TBUIView* ViewOf(eng::GameObject* go) {
-    return go ? go->GetComponent<TBUIView>() : nullptr;
-}
-
-/// Activates the object, then plays its show animation.
-void ShowElement(eng::GameObject* go) {
-    if (!go) return;
-    go->SetActive(true);
-    if (TBUIView* view = ViewOf(go)) view->ShowView();
-}
 
 void LoadPlay() {
     eng::SceneManager::LoadScene("Play");

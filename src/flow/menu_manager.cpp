@@ -13,6 +13,7 @@
 #include "meta/chest_popup.h"
 #include "meta/menu_coin_group.h"
 #include "meta/notification_popup.h"
+#include "meta/popup_parts.h"
 #include "meta/rate_popup.h"
 #include "meta/setting_popup.h"
 #include "meta/shop_popup2.h"
@@ -25,19 +26,13 @@
 
 eng::Ref<MenuManager> MenuManager::instance;
 
+using popup_parts::ShowElement;
+
 namespace {
 
 template <class T>
 void Hide(const eng::Ref<T>& c) {
     if (c) c->gameObject()->SetActive(false);
-}
-
-/// Activates the element's object, then plays the show animation of its view.
-template <class T>
-void ShowElement(const eng::Ref<T>& c) {
-    if (!c) return;
-    c->gameObject()->SetActive(true);
-    if (auto* view = c->gameObject()->template GetComponent<TBUIView>()) view->ShowView();
 }
 
 }  // namespace
@@ -62,20 +57,14 @@ void MenuManager::Awake() {
 }
 
 void MenuManager::Start() {
-    // 1. The five handlers run when each button's press animation has played.
+    // 1. The handlers run when each button's press animation has played.
     eng::Ref<MenuManager> self = this;
-    auto bind = [&](const eng::Ref<TBUIButton>& button, void (MenuManager::*handler)()) {
-        if (!button) return;
-        button->OnPointerClickCallBack_Completed.Add([self, handler] {
-            if (MenuManager* m = self.get()) (m->*handler)();
-        });
-    };
-    bind(btnSetting, &MenuManager::TouchSetting);
-    bind(btnShop, &MenuManager::TouchShop);
-    bind(btnPlay, &MenuManager::TouchPlay);
-    bind(btnParty, &MenuManager::TouchParty);
-    bind(btnLevel, &MenuManager::TouchLevel);
-    bind(btnCreate, &MenuManager::TouchCreate);
+    BindClick(btnSetting, this, &MenuManager::TouchSetting);
+    BindClick(btnShop, this, &MenuManager::TouchShop);
+    BindClick(btnPlay, this, &MenuManager::TouchPlay);
+    BindClick(btnParty, this, &MenuManager::TouchParty);
+    BindClick(btnLevel, this, &MenuManager::TouchLevel);
+    BindClick(btnCreate, this, &MenuManager::TouchCreate);
 
     // Rewards paid for in an earlier run (the program ended before they were collected) are
     // granted now; one notice says so once the menu is in.

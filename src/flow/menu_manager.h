@@ -90,5 +90,4 @@ class MenuManager : public eng::Component, public MenuScreen {
     void TouchResetScene();
     /// Nothing to do in the menu.
     void SetRewardPpopup_Finished() override {}
-    void CloseChestPopup() {}
 };

@@ -2,14 +2,14 @@
 #include "meta/button_item_lock_manager.h"
 
 #include "engine/core/game_object.h"
+#include "meta/popup_parts.h"
+
+using popup_parts::SetActive;
 
 namespace {
 void SetAllActive(const std::vector<eng::Ref<eng::GameObject>>& objs, bool active) {
     for (const auto& o : objs)
         if (eng::GameObject* go = o.get()) go->SetActive(active);
-}
-void SetActive(const eng::Ref<eng::GameObject>& o, bool active) {
-    if (eng::GameObject* go = o.get()) go->SetActive(active);
 }
 }  // namespace
 

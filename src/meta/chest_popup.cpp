@@ -261,7 +261,6 @@ void ChestPopup::TouchClose() {
 }
 
 void ChestPopup::HidePopup_Finished() {
-    if (PlayScreen* gpm = PlayScreen::Running()) gpm->CloseChestPopup();
     for (const eng::Ref<ParticleBurst>& fx : {fx1, fx2, fx3})
         if (fx) fx->gameObject()->SetActive(false);
     gameObject()->SetActive(false);

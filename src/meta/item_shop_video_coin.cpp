@@ -7,15 +7,12 @@
 #include "engine/ui/text.h"
 #include "meta/item_shop.h"
 #include "meta/notification_popup.h"
+#include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
 #include "sound/sound_manager.h"
 #include "state/config.h"
 
-namespace {
-void SetActive(const eng::Ref<eng::GameObject>& o, bool active) {
-    if (eng::GameObject* go = o.get()) go->SetActive(active);
-}
-}  // namespace
+using popup_parts::SetActive;
 
 void ItemShop_VideoCoin::Awake() {
     eng::Ref<ItemShop_VideoCoin> self = this;

@@ -28,32 +28,15 @@ LosePopup2::LosePopup2() {
 }
 
 void LosePopup2::Start() {
-    eng::Ref<LosePopup2> self = this;
-    auto bindView = [&](const eng::Ref<TBUIView>& view, void (LosePopup2::*shown)(),
-                        void (LosePopup2::*hidden)()) {
-        if (!view) return;
-        view->ShowBehavior.onCallback_Completed.Add([self, shown] {
-            if (self) (self.get()->*shown)();
-        });
-        view->HideBehavior.onCallback_Completed.Add([self, hidden] {
-            if (self) (self.get()->*hidden)();
-        });
-    };
-    bindView(popupReward, &LosePopup2::PopupReward_ShowView_Finished,
-             &LosePopup2::PopupReward_HideView_Finished);
-    bindView(popupAction, &LosePopup2::PopupAction_ShowView_Finished,
-             &LosePopup2::PopupAction_HideView_Finished);
-    auto bind = [&](const eng::Ref<TBUIButton>& button, void (LosePopup2::*handler)()) {
-        if (!button) return;
-        button->OnPointerClickCallBack_Completed.Add([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
-    };
-    bind(btnContinue_Video, &LosePopup2::TouchContinue_Video);
-    bind(btnContinue_Coin, &LosePopup2::TouchContinue_Coin);
-    bind(btnNoThanks, &LosePopup2::TouchNoThank);
-    bind(btnRestart, &LosePopup2::TouchRestart);
-    bind(btnHome, &LosePopup2::TouchHome);
+    BindShowHide(popupReward, this, &LosePopup2::PopupReward_ShowView_Finished,
+                 &LosePopup2::PopupReward_HideView_Finished);
+    BindShowHide(popupAction, this, &LosePopup2::PopupAction_ShowView_Finished,
+                 &LosePopup2::PopupAction_HideView_Finished);
+    BindClick(btnContinue_Video, this, &LosePopup2::TouchContinue_Video);
+    BindClick(btnContinue_Coin, this, &LosePopup2::TouchContinue_Coin);
+    BindClick(btnNoThanks, this, &LosePopup2::TouchNoThank);
+    BindClick(btnRestart, this, &LosePopup2::TouchRestart);
+    BindClick(btnHome, this, &LosePopup2::TouchHome);
 }
 
 // ---- Opening ---------------------------------------------------------------------------------

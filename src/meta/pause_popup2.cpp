@@ -26,27 +26,13 @@ PausePopup2::PausePopup2() {
 }
 
 void PausePopup2::Start() {
-    eng::Ref<PausePopup2> self = this;
-    if (popup) {
-        popup->ShowBehavior.onCallback_Completed.Add([self] {
-            if (self) self->ShowView_Finished();
-        });
-        popup->HideBehavior.onCallback_Completed.Add([self] {
-            if (self) self->HideView_Finished();
-        });
-    }
-    auto bind = [&](const eng::Ref<TBUIButton>& button, void (PausePopup2::*handler)()) {
-        if (!button) return;
-        button->OnPointerClickCallBack_Completed.Add([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
-    };
-    bind(btnHome, &PausePopup2::TouchHome);
-    bind(btnRestart, &PausePopup2::TouchRestart);
-    bind(btnClose, &PausePopup2::TouchClose);
-    bind(btnSound, &PausePopup2::TouchSound);
-    bind(btnMusic, &PausePopup2::TouchMusic);
-    bind(btnRate, &PausePopup2::TouchRate);
+    BindShowHide(popup, this, &PausePopup2::ShowView_Finished, &PausePopup2::HideView_Finished);
+    BindClick(btnHome, this, &PausePopup2::TouchHome);
+    BindClick(btnRestart, this, &PausePopup2::TouchRestart);
+    BindClick(btnClose, this, &PausePopup2::TouchClose);
+    BindClick(btnSound, this, &PausePopup2::TouchSound);
+    BindClick(btnMusic, this, &PausePopup2::TouchMusic);
+    BindClick(btnRate, this, &PausePopup2::TouchRate);
     UpdateIcons();
 }
 

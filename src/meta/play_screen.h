@@ -41,7 +41,6 @@ class PlayScreen : public eng::Registered<PlayScreen> {
     /// Refreshes the helper counts shown on the screen.
     virtual void SetUpdate_CountItem() = 0;
     virtual void OpenRatePopup() = 0;
-    virtual void CloseChestPopup() = 0;
     virtual void OpenFreeItemPopup(Config::ITEMHELP_TYPE type) = 0;
     virtual void OpenBuyItemPopup(Config::ITEMHELP_TYPE type) = 0;
 };

@@ -1,5 +1,5 @@
-// Small steps the popups share: switching a referenced object, finding an object's view, and
-// bringing a button in through its view.
+// Small steps the popups and the screens share: switching a referenced object, finding an
+// object's view, and bringing an element or a button in through its view.
 #pragma once
 
 #include "engine/core/game_object.h"
@@ -9,12 +9,35 @@
 
 namespace popup_parts {
 
+inline void SetActive(eng::GameObject* go, bool active) {
+    if (go) go->SetActive(active);
+}
 inline void SetActive(const eng::Ref<eng::GameObject>& o, bool active) {
-    if (eng::GameObject* go = o.get()) go->SetActive(active);
+    SetActive(o.get(), active);
+}
+/// Switches the object a referenced component sits on.
+template <class T>
+void SetActive(const eng::Ref<T>& c, bool active) {
+    if (c) c->gameObject()->SetActive(active);
 }
 
 inline TBUIView* ViewOf(eng::GameObject* go) {
     return go ? go->GetComponent<TBUIView>() : nullptr;
+}
+
+/// Switches the object on, then plays its view's show animation (when it has a view).
+inline void ShowElement(eng::GameObject* go) {
+    if (!go) return;
+    go->SetActive(true);
+    if (TBUIView* view = ViewOf(go)) view->ShowView();
+}
+inline void ShowElement(const eng::Ref<eng::GameObject>& go) {
+    ShowElement(go.get());
+}
+/// ShowElement for the object a referenced component sits on.
+template <class T>
+void ShowElement(const eng::Ref<T>& c) {
+    if (c) ShowElement(c->gameObject());
 }
 
 /// A button comes in through its own view: switched off first so the view's entrance plays.

@@ -21,14 +21,8 @@ QuitConfirm::QuitConfirm() {
 
 void QuitConfirm::Start() {
     eng::Ref<QuitConfirm> self = this;
-    auto bind = [&](const eng::Ref<TBUIButton>& button, void (QuitConfirm::*handler)()) {
-        if (!button) return;
-        button->OnPointerClickCallBack_Completed.Add([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
-    };
-    bind(btnQuit, &QuitConfirm::TouchQuit);
-    bind(btnStay, &QuitConfirm::TouchStay);
+    BindClick(btnQuit, this, &QuitConfirm::TouchQuit);
+    BindClick(btnStay, this, &QuitConfirm::TouchStay);
     if (popup) {
         popup->HideBehavior.onCallback_Completed.Add([self] {
             if (self) self->HideView_Finished();

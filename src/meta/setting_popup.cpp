@@ -4,6 +4,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "meta/menu_screen.h"
+#include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
 #include "sound/music_manager.h"
@@ -12,20 +13,10 @@
 
 eng::Ref<SettingPopup> SettingPopup::instance;
 
+using popup_parts::SetActive;
+using popup_parts::ViewOf;
+
 namespace {
-
-TBUIView* ViewOf(eng::GameObject* go) {
-    return go ? go->GetComponent<TBUIView>() : nullptr;
-}
-
-void SetActive(eng::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-template <class T>
-void SetActive(const eng::Ref<T>& c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
-}
 
 void ShowIcon(eng::Image* icon, const SettingPopup::Sprite& sprite) {
     if (!icon) return;
@@ -45,16 +36,10 @@ void SettingPopup::Awake() {
 
 void SettingPopup::Start() {
     eng::Ref<SettingPopup> self = this;
-    auto bind = [&](const eng::Ref<TBUIButton>& button, void (SettingPopup::*handler)()) {
-        if (!button) return;
-        button->OnPointerClickCallBack_Completed.Add([self, handler] {
-            if (SettingPopup* p = self.get()) (p->*handler)();
-        });
-    };
-    bind(btnClose, &SettingPopup::TouchClose);
-    bind(btnSound, &SettingPopup::TouchSound);
-    bind(btnMusic, &SettingPopup::TouchMusic);
-    bind(btnRate, &SettingPopup::TouchRate);
+    BindClick(btnClose, this, &SettingPopup::TouchClose);
+    BindClick(btnSound, this, &SettingPopup::TouchSound);
+    BindClick(btnMusic, this, &SettingPopup::TouchMusic);
+    BindClick(btnRate, this, &SettingPopup::TouchRate);
     if (TBUIView* view = ViewOf(popup.get())) {
         view->HideBehavior.onCallback_Completed.Add([self] {
             if (self) self->PopupHideView_Finished();

@@ -4,17 +4,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/scroll_rect.h"
+#include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
 #include "sound/sound_manager.h"
 
 eng::Ref<ShopPopup2> ShopPopup2::instance;
 
-namespace {
-void SetActive(const eng::Ref<eng::GameObject>& o, bool active) {
-    if (eng::GameObject* go = o.get()) go->SetActive(active);
-}
-}  // namespace
+using popup_parts::SetActive;
 
 ShopPopup2::ShopPopup2() {
     instance = this;

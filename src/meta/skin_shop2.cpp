@@ -2,16 +2,13 @@
 #include "meta/skin_shop2.h"
 
 #include "engine/core/game_object.h"
+#include "meta/popup_parts.h"
 #include "meta/skin_btn.h"
 #include "meta/skin_get_skin.h"
 #include "meta/tb_ui_view.h"
 #include "sound/sound_manager.h"
 
-namespace {
-void SetActive(const eng::Ref<eng::GameObject>& o, bool active) {
-    if (eng::GameObject* go = o.get()) go->SetActive(active);
-}
-}  // namespace
+using popup_parts::SetActive;
 
 void Shop2::OnEnable() {
     SetActive(lockGroup, true);

@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "meta/notification_popup.h"
 #include "meta/play_screen.h"
+#include "meta/popup_parts.h"
 #include "meta/spin_item.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
@@ -30,6 +31,8 @@ void SpinPopup::ResetForTests() {
     instance.reset();
 }
 
+using popup_parts::ShowButton;
+
 namespace {
 
 SoundManager* Sound() {
@@ -40,17 +43,6 @@ eng::GameObject* ObjectOf(const eng::Ref<TBUIButton>& b) {
     return b ? b->gameObject() : nullptr;
 }
 
-/// Deactivates a button, then shows it through its own view (which re-activates it).
-void ShowButton(const eng::Ref<TBUIButton>& b) {
-    eng::GameObject* go = ObjectOf(b);
-    if (!go) return;
-    go->SetActive(false);
-    if (TBUIView* v = go->GetComponent<TBUIView>())
-        v->ShowView();
-    else
-        go->SetActive(true);
-}
-
 }  // namespace
 
 SpinPopup::SpinPopup() {
@@ -59,15 +51,9 @@ SpinPopup::SpinPopup() {
 
 void SpinPopup::Start() {
     eng::Ref<SpinPopup> self = this;
-    auto bind = [&](const eng::Ref<TBUIButton>& button, void (SpinPopup::*handler)()) {
-        if (!button) return;
-        button->OnPointerClickCallBack_Completed.Add([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
-    };
-    bind(btnClose, &SpinPopup::TouchClose);
-    bind(btnWatchAds, &SpinPopup::TouchWatchAds);
-    bind(btnCoin, &SpinPopup::TouchSpinCoin);
+    BindClick(btnClose, this, &SpinPopup::TouchClose);
+    BindClick(btnWatchAds, this, &SpinPopup::TouchWatchAds);
+    BindClick(btnCoin, this, &SpinPopup::TouchSpinCoin);
     if (popup)
         popup->HideBehavior.onCallback_Completed.Add([self] {
             if (self) self->HidePopup_Finished();

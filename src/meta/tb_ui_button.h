@@ -113,3 +113,15 @@ class TBUIButton : public eng::UIComponentBase,
     eng::Tween unblockAll_;
     mutable eng::Ref<eng::Button> m_button;
 };
+
+/// Runs `(owner->*handler)()` each time `button`'s press animation has played, for as long as
+/// the owner lives: the binding holds a weak handle, so a press after the owner is destroyed
+/// does nothing. A missing button binds nothing.
+template <class T>
+void BindClick(const eng::Ref<TBUIButton>& button, T* owner, void (T::*handler)()) {
+    if (!button) return;
+    eng::Ref<T> self = owner;
+    button->OnPointerClickCallBack_Completed.Add([self, handler] {
+        if (T* o = self.get()) (o->*handler)();
+    });
+}

@@ -7,6 +7,7 @@
 #include "engine/anim/ui_animation.h"
 #include "engine/anim/ui_component_base.h"
 #include "engine/core/event.h"
+#include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
 /// A show or hide animation of a view with its two events.
@@ -72,3 +73,18 @@ class TBUIView : public eng::UIComponentBase {
     eng::RoutineHandle showRoutine_;
     eng::RoutineHandle hideRoutine_;
 };
+
+/// Runs `(owner->*shown)()` when `view`'s show animation has completed and `(owner->*hidden)()`
+/// when its hide animation has, for as long as the owner lives. A missing view binds nothing.
+template <class T>
+void BindShowHide(const eng::Ref<TBUIView>& view, T* owner, void (T::*shown)(),
+                  void (T::*hidden)()) {
+    if (!view) return;
+    eng::Ref<T> self = owner;
+    view->ShowBehavior.onCallback_Completed.Add([self, shown] {
+        if (T* o = self.get()) (o->*shown)();
+    });
+    view->HideBehavior.onCallback_Completed.Add([self, hidden] {
+        if (T* o = self.get()) (o->*hidden)();
+    });
+}

@@ -39,16 +39,10 @@ WinPopup2::WinPopup2() {
 
 void WinPopup2::Start() {
     eng::Ref<WinPopup2> self = this;
-    auto bind = [&](const eng::Ref<TBUIButton>& button, void (WinPopup2::*handler)()) {
-        if (!button) return;
-        button->OnPointerClickCallBack_Completed.Add([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
-    };
-    bind(btnClaim, &WinPopup2::TouchClaim);
-    bind(btnClaimxReward, &WinPopup2::TouchClaimxReward);
-    bind(btnNextLevel, &WinPopup2::TouchNextLevel);
-    bind(btnHome, &WinPopup2::TouchHome);
+    BindClick(btnClaim, this, &WinPopup2::TouchClaim);
+    BindClick(btnClaimxReward, this, &WinPopup2::TouchClaimxReward);
+    BindClick(btnNextLevel, this, &WinPopup2::TouchNextLevel);
+    BindClick(btnHome, this, &WinPopup2::TouchHome);
     if (btnClaimxReward) {
         btnClaimxReward->OnPointerClickCallBack_Start.Add([self] {
             if (self) self->TouchClaimxReward_Start();
@@ -59,20 +53,10 @@ void WinPopup2::Start() {
             if (self) self->TouchClaim_Start();
         });
     }
-    auto bindView = [&](const eng::Ref<TBUIView>& view, void (WinPopup2::*shown)(),
-                        void (WinPopup2::*hidden)()) {
-        if (!view) return;
-        view->ShowBehavior.onCallback_Completed.Add([self, shown] {
-            if (self) (self.get()->*shown)();
-        });
-        view->HideBehavior.onCallback_Completed.Add([self, hidden] {
-            if (self) (self.get()->*hidden)();
-        });
-    };
-    bindView(popupReward, &WinPopup2::PopupReward_ShowView_Finished,
-             &WinPopup2::PopupReward_HideView_Finished);
-    bindView(popupAction, &WinPopup2::PopupAction_ShowView_Finished,
-             &WinPopup2::PopupAction_HideView_Finished);
+    BindShowHide(popupReward, this, &WinPopup2::PopupReward_ShowView_Finished,
+                 &WinPopup2::PopupReward_HideView_Finished);
+    BindShowHide(popupAction, this, &WinPopup2::PopupAction_ShowView_Finished,
+                 &WinPopup2::PopupAction_HideView_Finished);
 }
 
 void WinPopup2::OnDestroy() {

@@ -30,7 +30,6 @@ class RecordingPlayScreen : public eng::Component, public PlayScreen {
     void SetFreeItem_Success() override { heard.push_back("SetFreeItem_Success"); }
     void SetUpdate_CountItem() override { heard.push_back("SetUpdate_CountItem"); }
     void OpenRatePopup() override { heard.push_back("OpenRatePopup"); }
-    void CloseChestPopup() override { heard.push_back("CloseChestPopup"); }
     void OpenFreeItemPopup(Config::ITEMHELP_TYPE) override { heard.push_back("OpenFreeItem"); }
     void OpenBuyItemPopup(Config::ITEMHELP_TYPE) override { heard.push_back("OpenBuyItem"); }
 };

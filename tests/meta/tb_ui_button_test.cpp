@@ -285,3 +285,28 @@ TEST_F(TBUIButtonTest, AStatePressGoesToItsValueAndBack) {
     runner.Seconds(0.3);
     EXPECT_FLOAT_EQ(a->rectTransform()->localScale().x, 1.0f);
 }
+
+// BindClick: the owner's handler runs once a press's animation has played, and not at all once
+// the owner is gone; a missing button binds nothing.
+TEST_F(TBUIButtonTest, BindClickCallsTheOwnerAfterThePressWhileTheOwnerLives) {
+    TBUIButton* a = MakeButton("btnA", -200, 0.3f);
+    int presses = 0, unused = 0;
+    auto* owner = eng::GameObject::Create("owner")->AddComponent<BoundOwner>();
+    owner->first = &presses;
+    owner->second = &unused;
+    BindClick(a, owner, &BoundOwner::First);
+    BindClick(eng::Ref<TBUIButton>(), owner, &BoundOwner::Second);
+    runner.Frames(1);
+    Tap(a->gameObject());
+    EXPECT_EQ(presses, 0);
+    runner.Seconds(0.35);
+    EXPECT_EQ(presses, 1);
+
+    eng::Destroy(owner->gameObject());
+    runner.Frames(1);
+    Tap(a->gameObject());
+    runner.Seconds(0.35);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(Clicks(), 2);  // the second press was taken: only the binding stayed quiet
+    EXPECT_EQ(unused, 0);
+}

@@ -114,4 +114,14 @@ class TBUITest : public ::testing::Test {
     eng::GameObject* canvas = nullptr;
 };
 
+/// An owner of bound handlers, as a popup is: each handler counts into the test's own
+/// counters, which outlive it.
+class BoundOwner : public eng::Component {
+  public:
+    int* first = nullptr;
+    int* second = nullptr;
+    void First() { ++*first; }
+    void Second() { ++*second; }
+};
+
 }  // namespace tbui_test

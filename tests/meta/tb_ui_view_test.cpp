@@ -157,3 +157,33 @@ TEST_F(TBUIViewTest, AChannelTheShowDoesNotAnimateIsPutBackToItsStartValue) {
     runner.Seconds(0.4);
     EXPECT_TRUE(v->IsVisible());
 }
+
+// BindShowHide: the owner hears the end of each show and each hide, and nothing once it is gone.
+TEST_F(TBUIViewTest, BindShowHideCallsTheOwnerAtTheEndOfEachAnimationWhileItLives) {
+    TBUIView* v = View("popup", kShow, kHide);
+    v->gameObject()->SetActive(false);
+    int shown = 0, hidden = 0;
+    auto* owner = eng::GameObject::Create("owner")->AddComponent<BoundOwner>();
+    owner->first = &shown;
+    owner->second = &hidden;
+    BindShowHide(eng::Ref<TBUIView>(v), owner, &BoundOwner::First, &BoundOwner::Second);
+    v->ShowView();
+    runner.Seconds(0.45);
+    EXPECT_EQ(shown, 0);  // the show takes 0.5 s and completes a tenth after
+    runner.Seconds(0.2);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(hidden, 0);
+    v->HideView();
+    runner.Seconds(0.6);
+    EXPECT_EQ(hidden, 1);
+
+    eng::Destroy(owner->gameObject());
+    runner.Frames(1);
+    v->ShowView();
+    runner.Seconds(0.7);
+    v->HideView();
+    runner.Seconds(0.6);
+    EXPECT_TRUE(v->IsHidden());  // both animations played again, unheard
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(hidden, 1);
+}

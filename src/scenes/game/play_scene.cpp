@@ -453,13 +453,8 @@ void HandOver(GamePlayManager& gpm, const PlayScreenParts& p) {
     gpm.slotBGTranform = p.world.trayMarker->transform();
 
     // The gift's buttons, bound as the scene would bind them.
-    eng::Ref<GamePlayManager> controller = &gpm;
-    p.gift.btnAdd->OnPointerClickCallBack_Completed.Add([controller] {
-        if (controller) controller->GiftAdd();
-    });
-    p.gift.btnClose->OnPointerClickCallBack_Completed.Add([controller] {
-        if (controller) controller->CloseGift();
-    });
+    BindClick(p.gift.btnAdd, &gpm, &GamePlayManager::GiftAdd);
+    BindClick(p.gift.btnClose, &gpm, &GamePlayManager::CloseGift);
 }
 
 }  // namespace
