@@ -3,6 +3,7 @@
 // its result counts only if the job is still the current one when it is done.
 #include "editor/difficulty_rater.h"
 
+#include <chrono>
 #include <random>
 
 #include "solver/solver.h"
@@ -116,6 +117,20 @@ void DifficultyRater::WorkerLoop() {
             if (stop_) return;
         }
         PlayOne();
+    }
+}
+
+void DifficultyRater::Step() {
+    if (mode_ != Mode::Inline) return;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const auto until = start + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(kStepSeconds));
+    // Another deal only when one more as long as the last still ends within the slice.
+    for (Clock::time_point before = start; PlayOne();) {
+        const Clock::time_point after = Clock::now();
+        if (after + (after - before) > until) break;
+        before = after;
     }
 }
 

@@ -30,8 +30,10 @@ const char* DifficultyWord(Difficulty difficulty);
 
 /// The deals a full measure plays, as the level tools measure.
 inline constexpr int kRatingDeals = 200;
-/// Deals per Step() without a worker thread (a deal of a 300-cell level is about a millisecond).
-inline constexpr int kDealsPerStep = 2;
+/// The time Step() may take on the frame without a worker thread: a deal of the largest shipped
+/// level (300 cells) takes about 2 ms on the desktop (bench/solver/editor_bench.cpp), so a 60 Hz
+/// frame keeps most of its 16.7 ms; small levels get several deals a frame.
+inline constexpr double kStepSeconds = 0.004;
 /// The level number the solver is told: past the helpers' unlocks and the first level's extra
 /// triple, so a new player's helpers are all there.
 inline constexpr int kRatedAsLevel = 4;
@@ -69,8 +71,12 @@ class DifficultyRater {
     /// Starts measuring `level` (its editor revision is carried into the rating), dropping any
     /// measure in progress.
     void Rate(const LevelFile& level, uint64_t revision = 0);
-    /// Inline: plays up to `deals` deals of the measure. Worker: nothing (the thread plays).
-    void Step(int deals = kDealsPerStep);
+    /// Inline: plays deals of the measure within kStepSeconds (at least one while any is left;
+    /// another only when one as long as the last still fits). Worker: nothing (the thread plays).
+    /// Call it once a frame.
+    void Step();
+    /// Inline: plays up to `deals` deals. Worker: nothing.
+    void Step(int deals);
     /// The measure so far (a copy; safe from the main thread at any time).
     Rating Current() const;
     /// Blocks until the current measure is done (tests, the command line); Inline plays it here.

@@ -56,6 +56,17 @@ TEST(DifficultyRater, InlinePlaysAFewDealsAStep) {
     rater.Step(2);
     EXPECT_EQ(rater.Current().dealsDone, 5) << "no more than the measure's deals";
     ExpectSameAsTheTools(rater.Current(), level, 5);
+
+    // A frame's step plays for a slice of time: at least one deal, never the whole long measure.
+    DifficultyRater endless(1 << 20, DifficultyRater::Mode::Inline);
+    endless.Rate(level, 2);
+    endless.Step();
+    EXPECT_GE(endless.Current().dealsDone, 1);
+    EXPECT_LT(endless.Current().dealsDone, 1 << 20);
+    // The worker's rater plays nothing in a step: its thread does.
+    DifficultyRater worker(3, DifficultyRater::Mode::Worker);
+    worker.Step(3);
+    EXPECT_EQ(worker.Current().dealsWanted, 0) << "nothing to measure yet";
 }
 
 TEST(DifficultyRater, AChangedLevelRestartsTheMeasure) {
