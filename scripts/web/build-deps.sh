@@ -115,18 +115,29 @@ PC
 # SQLite: the amalgamation is generated with the host's tools, then compiled for the browser
 # without the parts the preference store never reaches (SQLite's recommended options for an
 # embedded single-threaded use; the store calls sqlite3_open_v2, which initialises SQLite).
+# The SQL it never writes goes too (the store creates one table, reads, inserts or replaces,
+# deletes and sets pragmas): those options shape the parser, so the amalgamation is generated
+# with them. A combination that left a call to something omitted would fail the game's link.
+sqlite_omit="-DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_AUTOINCREMENT \
+-DSQLITE_OMIT_BETWEEN_OPTIMIZATION -DSQLITE_OMIT_CAST -DSQLITE_OMIT_CHECK \
+-DSQLITE_OMIT_COMPOUND_SELECT -DSQLITE_OMIT_CTE -DSQLITE_OMIT_DATETIME_FUNCS \
+-DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_FOREIGN_KEY -DSQLITE_OMIT_GENERATED_COLUMNS \
+-DSQLITE_OMIT_INTROSPECTION_PRAGMAS -DSQLITE_OMIT_LIKE_OPTIMIZATION -DSQLITE_OMIT_OR_OPTIMIZATION \
+-DSQLITE_OMIT_REINDEX -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_UPSERT -DSQLITE_OMIT_VIRTUALTABLE \
+-DSQLITE_OMIT_WINDOWFUNC -DSQLITE_OMIT_XFER_OPT -DSQLITE_OMIT_DESERIALIZE \
+-DSQLITE_OMIT_BLOB_LITERAL -DSQLITE_OMIT_LOCALTIME -DSQLITE_UNTESTABLE"
 sqlite_flags="$opt_flags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_MAX_EXPR_DEPTH=0 \
 -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_PROGRESS_CALLBACK \
 -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE \
--DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_INCRBLOB -DSQLITE_USE_ALLOCA"
+-DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_INCRBLOB -DSQLITE_USE_ALLOCA $sqlite_omit"
 build_sqlite() {
   done_already sqlite3 "$sqlite_flags" && return
   fetch sqlite3
   log "building sqlite3"
   rm -rf "$work/sqlite3" && mkdir -p "$work/sqlite3"
   (cd "$work/sqlite3" && "$src/sqlite3/configure" --disable-tcl >configure.log 2>&1 &&
-    make sqlite3.c >amalgamation.log 2>&1) ||
+    make OPTS="$sqlite_omit" sqlite3.c >amalgamation.log 2>&1) ||
     { tail -n 40 "$work/sqlite3/"*.log; return 1; }
   (cd "$work/sqlite3" &&
     emcc $sqlite_flags -c sqlite3.c -o sqlite3.o &&
