@@ -360,7 +360,22 @@ TEST_F(EditorSceneTest, TheBackKeyLeavesAtOnceWithoutChangesAndAsksWithThem) {
     Press(*s, "btnCreate");
     Do(*s, {{"command", "until"}, {"scene", "Editor"}});
     Wait(*s, 0.5);
-    for (int x = 0; x < 3; ++x) ASSERT_TRUE(TapCell(*s, x, 0));
+
+    // Two tiles cannot be kept (a saved level is a playable one): the question stays up and
+    // Keep says why; nothing is stored and nothing is lost.
+    ASSERT_TRUE(TapCell(*s, 0, 0));
+    ASSERT_TRUE(TapCell(*s, 1, 0));
+    Do(*s, {{"command", "key"}, {"key", "Escape"}});
+    Wait(*s, 0.6);
+    Do(*s, {{"command", "press"}, {"button", "KeepWork/btnKeep"}});
+    EXPECT_EQ(Toast(*s), "Only a level with tiles in threes can be saved");
+    Wait(*s, 0.6);
+    EXPECT_TRUE(Active(*s, "KeepWork"));
+    EXPECT_EQ(Scene(*s), "Editor");
+    EXPECT_FALSE(Do(*s, {{"command", "prefs"}})["prefs"].contains("EditorMyLevels"));
+    Press(*s, "KeepWork/btnKeepClose");
+    Wait(*s, 0.3);
+    ASSERT_TRUE(TapCell(*s, 2, 0));
 
     // Asked; the back key again (or the close button) stays with the work as it was.
     for (const char* stay : {"Escape", "KeepWork/btnKeepClose"}) {
