@@ -25,7 +25,7 @@ namespace eng {
 class GameObject;
 class Image;
 class RectTransform;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace eng
 class TBUIButton;
