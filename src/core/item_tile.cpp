@@ -275,22 +275,26 @@ void ItemTile::SetTouchItemTile() {
     }
     if (BoardEvents* play = BoardEvents::Current()) play->HideTut_HandGuide();
     if (SoundManager* s = Sound()) s->PlaySound_BlockClick();
+    SendToTray(*board);
+}
+
+void ItemTile::SendToTray(GameLevelManager& board) {
     ShowChecker(false);
     SetLayer_Move();
     SetTouch_Avaiable(false);
     SetShadow_Avaiable(false);
     itemTileState = State::MOVE_TO_SLOT;
-    board->AddItemSlot(this);
+    board.AddItemSlot(this);
+}
+
+void ItemTile::SettleHover() {
+    SetLayer_Floor();
+    if (objGroup) eng::tween::Scale(objGroup->transform(), 1.0f, 0.1f).SetEase(eng::Ease::Linear);
 }
 
 void ItemTile::UnHover() {
-    auto settle = [this] {
-        SetLayer_Floor();
-        if (objGroup)
-            eng::tween::Scale(objGroup->transform(), 1.0f, 0.1f).SetEase(eng::Ease::Linear);
-    };
-    if (CurrentLayer() == "Hover") settle();
-    if (isTileTutorial && CurrentLayer() == "TutHover") settle();
+    if (CurrentLayer() == "Hover") SettleHover();
+    if (isTileTutorial && CurrentLayer() == "TutHover") SettleHover();
 }
 
 void ItemTile::OnMouseDown() {
@@ -326,11 +330,7 @@ void ItemTile::Update() {
         isCheckTouchCount = true;
     } else if (isCheckTouchCount) {
         isCheckTouchCount = false;
-        if (CurrentLayer() == "Hover") {
-            SetLayer_Floor();
-            if (objGroup)
-                eng::tween::Scale(objGroup->transform(), 1.0f, 0.1f).SetEase(eng::Ease::Linear);
-        }
+        if (CurrentLayer() == "Hover") SettleHover();
     }
 }
 
@@ -435,10 +435,5 @@ void ItemTile::SetItemTile_Shuffle_ChangeItemData() {
 void ItemTile::SetItemTileSuggest() {
     GameLevelManager* board = GameLevelManager::instance.get();
     if (itemTileState != State::FLOOR || !board || !board->IsItemTileMoveToSlot()) return;
-    ShowChecker(false);
-    SetLayer_Move();
-    SetTouch_Avaiable(false);
-    SetShadow_Avaiable(false);
-    itemTileState = State::MOVE_TO_SLOT;
-    board->AddItemSlot(this);
+    SendToTray(*board);
 }

@@ -24,6 +24,7 @@ class BoxCollider2D;
 class SpriteRenderer;
 }  // namespace eng
 
+class GameLevelManager;
 class ItemTileCheckCollision;
 
 class ItemTile : public eng::Component, public eng::PointerListener {
@@ -129,6 +130,11 @@ class ItemTile : public eng::Component, public eng::PointerListener {
   private:
     /// Steps 1–3 of the tap gate; the guided tile's SetNextTut1 only with `notifyGuide`.
     bool PassesTapGate(bool notifyGuide);
+    /// Leaves the board for the tray: no checker, the moving layer, no touch and no shadow,
+    /// then the board gives it its tray cell.
+    void SendToTray(GameLevelManager& board);
+    /// Out of the hover: back on its floor's layer, the group eases back to its size.
+    void SettleHover();
     void UnHover();
     void SetLayer(const std::string& layer);
     void SetOrder(int order);

@@ -9,9 +9,9 @@
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "meta/play_screen.h"
+#include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
-#include "sound/music_manager.h"
 #include "sound/sound_manager.h"
 #include "state/config.h"
 
@@ -122,13 +122,7 @@ void PausePopup2::TouchSound() {
 }
 
 void PausePopup2::TouchMusic() {
-    Config::SetMusic(!Config::isMusic);
-    if (MusicManager* music = MusicManager::instance.get()) {
-        if (Config::isMusic)
-            music->PlayMusicBG();
-        else
-            music->StopMusicBG();
-    }
+    popup_parts::ToggleMusic();
     UpdateIcons();
 }
 

@@ -1,11 +1,13 @@
 // Small steps the popups and the screens share: switching a referenced object, finding an
-// object's view, and bringing an element or a button in through its view.
+// object's view, bringing an element or a button in through its view, and the music switch.
 #pragma once
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
+#include "sound/music_manager.h"
+#include "state/config.h"
 
 namespace popup_parts {
 
@@ -48,6 +50,18 @@ inline void ShowButton(const eng::Ref<TBUIButton>& b) {
         v->ShowView();
     else
         b->gameObject()->SetActive(true);
+}
+
+/// The music switch of the settings and the pause popup: the stored setting flips and the
+/// background music starts or stops with it.
+inline void ToggleMusic() {
+    Config::SetMusic(!Config::isMusic);
+    if (MusicManager* music = MusicManager::instance.get()) {
+        if (Config::isMusic)
+            music->PlayMusicBG();
+        else
+            music->StopMusicBG();
+    }
 }
 
 }  // namespace popup_parts

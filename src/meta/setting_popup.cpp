@@ -7,7 +7,6 @@
 #include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
-#include "sound/music_manager.h"
 #include "sound/sound_manager.h"
 #include "state/config.h"
 
@@ -88,13 +87,7 @@ void SettingPopup::TouchSound() {
 }
 
 void SettingPopup::TouchMusic() {
-    Config::SetMusic(!Config::isMusic);
-    if (MusicManager* music = MusicManager::instance.get()) {
-        if (Config::isMusic)
-            music->PlayMusicBG();
-        else
-            music->StopMusicBG();
-    }
+    popup_parts::ToggleMusic();
     UpdateMusicIcon();
 }
 
