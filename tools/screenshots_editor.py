@@ -5,9 +5,10 @@ Runs the windowed game (under Xvfb when there is no display) at 1080x1920 with t
 protocol on standard input, presses Create on the menu (menu-create.png), draws a three-floor
 pyramid with the floors below dimmed and its difficulty measured (editor.png), takes a tile away
 so the count is marked (editor-not-triple.png), saves it and opens My levels
-(editor-my-levels.png); then starts the game again on the pyramid's share code with --play-code,
-as a shared link does, and writes the shared level being played (shared-level.png). Standard
-library only; the game must be built first.
+(editor-my-levels.png); then starts the game again on level 767's share code with --play-code,
+as a shared link does, writes the shared level being played (shared-level.png) and, after "Edit",
+the level in the editor on its top floor (editor-shared.png). Standard library only; the game must
+be built first.
 
     python3 tools/screenshots_editor.py [--game build/release/fruitstack] [--out docs/screenshots]
 """
@@ -16,6 +17,7 @@ import argparse
 import json
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -94,18 +96,30 @@ def main():
         game.close()
 
     if code:
-        print("share code: %d characters" % len(code))
-        argv = [args.game, "--window", "1080x1920", "--script", "-", "--seed", str(args.seed),
-                "--data-dir", data, "--play-code", code]
-        if not os.environ.get("DISPLAY"):
-            argv = ["xvfb-run", "-a", "-s", "-screen 0 1280x2400x24"] + argv
-        shared = Game(argv)
-        try:
-            shared.do("until", gameState="PLAYING", timeout=15)
-            shared.do("wait", seconds=0.5)
-            shared.do("screenshot", path=os.path.join(args.out, "shared-level.png"))
-        finally:
-            shared.close()
+        print("the pyramid's share code: %d characters" % len(code))
+    # A shipped level shared as a code, as a link opens it: played, then "Edit" opens it in the
+    # editor on its top floor with the seven below dimmed.
+    level = os.path.join(root, "assets/NewLevel/Level767.json")
+    shared_code = subprocess.run([args.game, "--level-code", level], capture_output=True,
+                                 text=True, check=True).stdout.strip()
+    argv = [args.game, "--window", "1080x1920", "--script", "-", "--seed", str(args.seed),
+            "--data-dir", data, "--play-code", shared_code]
+    if not os.environ.get("DISPLAY"):
+        argv = ["xvfb-run", "-a", "-s", "-screen 0 1280x2400x24"] + argv
+    shared = Game(argv)
+    try:
+        shared.do("until", gameState="PLAYING", timeout=15)
+        shared.do("wait", seconds=0.5)
+        shared.do("screenshot", path=os.path.join(args.out, "shared-level.png"))
+        shared.press("btnEdit")
+        shared.do("until", scene="Editor")
+        for _ in range(7):
+            shared.press("btnFloorUp", settle=0.3)
+        print("level 767 in the editor: %s" % wait_rating(shared).replace("\n", " "))
+        shared.do("wait", seconds=0.3)
+        shared.do("screenshot", path=os.path.join(args.out, "editor-shared.png"))
+    finally:
+        shared.close()
     shutil.rmtree(data, ignore_errors=True)
 
 
