@@ -173,6 +173,7 @@ bool EditorLevel::SelectFloor(int floor) {
 
 bool EditorLevel::SetCell(int x, int y, bool filled) {
     if (!OnGrid(x, y) || HasCell(x, y) == filled) return false;
+    if (filled && TileCount() >= level_limits::kMaxCells) return false;
     Remember();
     auto& cells = floors_[size_t(current_)].cells;
     if (filled)

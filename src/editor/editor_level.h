@@ -78,8 +78,9 @@ class EditorLevel {
     // inside a stroke) ---
     /// Makes `floor` current (false when there is no such floor).
     bool SelectFloor(int floor);
-    /// Puts a tile on the current floor's cell (`filled`) or takes it away. False off the grid
-    /// or when the cell already is that way.
+    /// Puts a tile on the current floor's cell (`filled`) or takes it away. False off the grid,
+    /// when the cell already is that way, or for a tile beyond the level's limit of
+    /// level_limits::kMaxCells.
     bool SetCell(int x, int y, bool filled);
     /// Flips the current floor's cell.
     bool ToggleCell(int x, int y);

@@ -63,6 +63,26 @@ TEST(EditorLevel, CellsFloorsKindsAndTheirLimits) {
     for (int f = 2; f < editor::kMaxFloors; ++f) EXPECT_TRUE(e.AddFloor());
     EXPECT_EQ(e.FloorCount(), 10);
     EXPECT_FALSE(e.AddFloor()) << "ten floors at most";
+    {
+        // Ten full floors would be 2250 tiles; the level stops at the game's limit.
+        EditorLevel full = e;
+        for (int f = 0; f < full.FloorCount(); ++f) {
+            full.SelectFloor(f);
+            for (int y = editor::kGridMin; y <= editor::kGridMax; ++y)
+                for (int x = editor::kGridMin; x <= editor::kGridMax; ++x) full.SetCell(x, y, true);
+        }
+        EXPECT_EQ(full.TileCount(), level_limits::kMaxCells);
+        EXPECT_FALSE(full.HasCell(full.FloorCount() - 1, 0, 0)) << "the top floor got none";
+        full.SelectFloor(0);
+        EXPECT_TRUE(full.SetCell(0, 0, false));
+        EXPECT_TRUE(full.SetCell(1, 0, false));
+        EXPECT_TRUE(level_code::Encode(full.ToLevel())) << "1998 tiles: shareable";
+        EXPECT_TRUE(full.SetCell(0, 0, true)) << "a freed place takes a tile again";
+        EXPECT_TRUE(full.SetCell(1, 0, true));
+        full.SelectFloor(full.FloorCount() - 1);
+        EXPECT_FALSE(full.SetCell(0, 0, true)) << "at the limit again";
+        EXPECT_EQ(full.TileCount(), level_limits::kMaxCells);
+    }
     EXPECT_FALSE(e.SelectFloor(10));
     EXPECT_TRUE(e.SelectFloor(0));
 
