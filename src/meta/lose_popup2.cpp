@@ -12,12 +12,15 @@
 #include "engine/core/scene.h"
 #include "meta/notification_popup.h"
 #include "meta/play_screen.h"
+#include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
 #include "sound/sound_manager.h"
 #include "state/config.h"
 
 eng::Ref<LosePopup2> LosePopup2::instance;
+
+using popup_parts::ShowElement;
 
 void LosePopup2::ResetForTests() {
     instance.reset();
@@ -66,20 +69,20 @@ void LosePopup2::ShowLosePopup(int _level, bool _isRevive) {
 
 eng::Routine LosePopup2::ShowPopupReward_Routine() {
     co_await eng::WaitForSeconds(0.1);
-    if (popupReward) ShowViewOn(popupReward->gameObject());
+    ShowElement(popupReward);
 
     if (Config::CheckDaily_FreeRevive()) {
         co_await eng::WaitForSeconds(0.1);
-        if (btnContinue_Video) ShowViewOn(btnContinue_Video->gameObject());
+        ShowElement(btnContinue_Video);
     }
 
     co_await eng::WaitForSeconds(0.1);
-    if (btnContinue_Coin) ShowViewOn(btnContinue_Coin->gameObject());
+    ShowElement(btnContinue_Coin);
     SetLock(false);
 
     // The decline comes 2.5 s after the revive buttons, which can be pressed meanwhile.
     co_await eng::WaitForSeconds(2.5);
-    if (btnNoThanks) ShowViewOn(btnNoThanks->gameObject());
+    ShowElement(btnNoThanks);
 }
 
 // ---- Revive ----------------------------------------------------------------------------------
@@ -155,15 +158,15 @@ void LosePopup2::PopupReward_HideView_Finished() {
 
 eng::Routine LosePopup2::ShowPopupAction_Routine() {
     SetLock(true);
-    if (popupAction) ShowViewOn(popupAction->gameObject());
+    ShowElement(popupAction);
 
     co_await eng::WaitForSeconds(0.1);
-    if (btnRestart) ShowViewOn(btnRestart->gameObject());
+    ShowElement(btnRestart);
     SetLock(false);
 
     // Home comes 2 s after restart.
     co_await eng::WaitForSeconds(2);
-    if (btnHome) ShowViewOn(btnHome->gameObject());
+    ShowElement(btnHome);
 }
 
 void LosePopup2::TouchRestart() {
@@ -178,12 +181,6 @@ void LosePopup2::TouchHome() {
 }
 
 // ---- Helpers ---------------------------------------------------------------------------------
-
-void LosePopup2::ShowViewOn(eng::GameObject* go) {
-    if (!go) return;
-    go->SetActive(true);
-    if (TBUIView* view = go->GetComponent<TBUIView>()) view->ShowView();
-}
 
 void LosePopup2::SetLock(bool on) {
     if (lockGroup) lockGroup->SetActive(on);

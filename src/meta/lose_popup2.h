@@ -75,6 +75,5 @@ class LosePopup2 : public eng::Component {
     /// The revive itself, after the video or the coins: the panel hides, the board empties the
     /// tray and shuffles, and play resumes.
     void Revive();
-    static void ShowViewOn(eng::GameObject* go);
     void SetLock(bool on);
 };

@@ -60,10 +60,7 @@ eng::Routine PausePopup2::OpenPausePopup_Routine() {
     }
 
     co_await eng::WaitForSeconds(0.2);
-    if (btnClose) {
-        btnClose->gameObject()->SetActive(true);
-        if (TBUIView* view = btnClose->GetComponent<TBUIView>()) view->ShowView();
-    }
+    popup_parts::ShowElement(btnClose);
 }
 
 void PausePopup2::ShowView_Finished() {

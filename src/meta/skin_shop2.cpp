@@ -64,10 +64,7 @@ eng::Routine Shop2::ShowViews_Routine() {
         popup->ShowView();
     }
     co_await eng::WaitForSeconds(kShowStepSeconds);
-    if (btnClose) {
-        btnClose->SetActive(true);
-        if (TBUIView* view = btnClose->GetComponent<TBUIView>()) view->ShowView();
-    }
+    popup_parts::ShowElement(btnClose);
 }
 
 void Shop2::ShowView_Finished() {

@@ -118,9 +118,7 @@ void SpinPopup::InitViews() {
             if (!self) return;
             if (SoundManager* s = Sound()) s->PlaySound_WinStarPop();
             if (size_t(i) >= self->listItemsPos.size() || !self->listItemsPos[size_t(i)]) return;
-            eng::GameObject* go = self->listItemsPos[size_t(i)]->gameObject();
-            go->SetActive(true);
-            if (TBUIView* v = go->GetComponent<TBUIView>()) v->ShowView();
+            popup_parts::ShowElement(self->listItemsPos[size_t(i)]);
         });
     }
     seq.InsertCallback(1.5f, [self] {

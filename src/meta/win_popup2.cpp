@@ -14,12 +14,15 @@
 #include "engine/ui/ui_tweens.h"
 #include "meta/notification_popup.h"
 #include "meta/play_screen.h"
+#include "meta/popup_parts.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
 #include "sound/sound_manager.h"
 #include "state/config.h"
 
 eng::Ref<WinPopup2> WinPopup2::instance;
+
+using popup_parts::ShowElement;
 
 void WinPopup2::ResetForTests() {
     instance.reset();
@@ -130,7 +133,7 @@ void WinPopup2::ShowViews() {
 
 eng::Routine WinPopup2::ShowViews_Routine() {
     co_await eng::WaitForSeconds(0.1);
-    if (popupReward) ShowViewOn(popupReward->gameObject());
+    ShowElement(popupReward);
 
     co_await eng::WaitForSeconds(0.4);
     const int stars = countStar < 3 ? countStar : 3;
@@ -139,18 +142,18 @@ eng::Routine WinPopup2::ShowViews_Routine() {
     } else {
         for (int i = 0; i < stars && i < int(listStars.size()); ++i) {
             if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound_WinStarPop();
-            if (listStars[size_t(i)]) ShowViewOn(listStars[size_t(i)].get());
+            ShowElement(listStars[size_t(i)]);
             co_await eng::WaitForSeconds(0.1);
         }
     }
 
     // The video button and the moving bar first; the plain claim 0.3 s later.
-    if (btnClaimxReward) ShowViewOn(btnClaimxReward->gameObject());
+    ShowElement(btnClaimxReward);
     InitSlider_Reward();
     SetLock(false);
 
     co_await eng::WaitForSeconds(0.3);
-    if (btnClaim) ShowViewOn(btnClaim->gameObject());
+    ShowElement(btnClaim);
 }
 
 // ---- Multiplier bar --------------------------------------------------------------------------
@@ -269,15 +272,15 @@ void WinPopup2::PopupReward_HideView_Finished() {
 
 eng::Routine WinPopup2::ShowPopupAction_Routine() {
     SetLock(true);
-    if (popupAction) ShowViewOn(popupAction->gameObject());
+    ShowElement(popupAction);
 
     co_await eng::WaitForSeconds(0.1);
-    if (btnNextLevel) ShowViewOn(btnNextLevel->gameObject());
+    ShowElement(btnNextLevel);
     SetLock(false);
 
     // Home comes 2 s after the next level.
     co_await eng::WaitForSeconds(2);
-    if (btnHome) ShowViewOn(btnHome->gameObject());
+    ShowElement(btnHome);
 }
 
 void WinPopup2::TouchNextLevel() {
@@ -292,12 +295,6 @@ void WinPopup2::TouchHome() {
 }
 
 // ---- Helpers ---------------------------------------------------------------------------------
-
-void WinPopup2::ShowViewOn(eng::GameObject* go) {
-    if (!go) return;
-    go->SetActive(true);
-    if (TBUIView* view = go->GetComponent<TBUIView>()) view->ShowView();
-}
 
 void WinPopup2::SetLock(bool on) {
     if (lockGroup) lockGroup->SetActive(on);

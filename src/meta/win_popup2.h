@@ -112,8 +112,6 @@ class WinPopup2 : public eng::Component {
     eng::Routine ShowViews_Routine();
     eng::Routine ClosePopupReward_Routine();
     eng::Routine ShowPopupAction_Routine();
-    /// Activates the object and plays its TBUIView's show animation.
-    static void ShowViewOn(eng::GameObject* go);
     void SetLock(bool on);
     void StopSlider();
     /// The video claim did not happen: the player may choose again.
