@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 #include "automation/object_lookup.h"
 #include "engine/audio/audio_backend.h"
@@ -48,6 +50,46 @@ bool GetString(const json& c, const char* key, std::string& out) {
     if (it == c.end() || !it->is_string()) return false;
     out = it->get<std::string>();
     return true;
+}
+
+/// Points a drag may pass at most.
+constexpr size_t kMaxDragPoints = 1000;
+
+// A finger put down on the first point of `path`, moved to each later one a frame at a time
+// and lifted on the last, through the platform's input; a point is an object's name or path
+// (its centre) or [x, y] in window pixels.
+json Drag(eng::HeadlessRunner& runner, const json& c) {
+    auto path = c.find("path");
+    if (path == c.end() || !path->is_array() || path->size() < 2 || path->size() > kMaxDragPoints)
+        return Fail("drag needs a \"path\" of 2 to " + std::to_string(kMaxDragPoints) +
+                    " points, each an object's name or [x, y]");
+    std::vector<eng::Vec2> points;  // window pixels
+    for (const json& p : *path) {
+        if (p.is_string()) {
+            const std::string name = p.get<std::string>();
+            eng::GameObject* g = FindObject(name);
+            std::optional<eng::Vec2> at =
+                g && g->activeInHierarchy() ? ScreenPoint(g) : std::nullopt;
+            if (!at) return Fail("no active object '" + name + "'");
+            points.push_back(ToWindow(*at));
+        } else if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number() &&
+                   std::isfinite(p[0].get<double>()) && std::isfinite(p[1].get<double>())) {
+            points.push_back({p[0].get<float>(), p[1].get<float>()});
+        } else {
+            return Fail("a drag point is an object's name or [x, y], got " + p.dump());
+        }
+    }
+    eng::Input::Queue({eng::InputEvent::Type::PointerDown, points.front()});
+    runner.Frames(1);
+    for (size_t i = 1; i < points.size(); ++i) {
+        eng::Input::Queue({eng::InputEvent::Type::PointerMove, points[i]});
+        runner.Frames(1);
+    }
+    eng::Input::Queue({eng::InputEvent::Type::PointerUp, points.back()});
+    runner.Frames(1);
+    json r = Ok();
+    r["frames"] = int(points.size()) + 1;
+    return r;
 }
 
 // A turn of the mouse wheel at a window point, `dy` notches with SDL's sign (negative: towards
@@ -110,6 +152,7 @@ json ScriptRunner::Execute(const json& c) {
     if (name == "tap") return Tap(c);
     if (name == "press") return Press(c);
     if (name == "wheel") return Wheel(runner_, c);
+    if (name == "drag") return Drag(runner_, c);
     if (name == "key") return Key(c);
     if (name == "find") return Find(c);
     if (name == "state") return State();

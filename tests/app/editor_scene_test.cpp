@@ -18,10 +18,8 @@
 
 #include "app/lib/app.h"
 #include "app/lib/game_session.h"
-#include "automation/object_lookup.h"
 #include "core/level_code.h"
 #include "core/level_file.h"
-#include "engine/core/input.h"
 #include "engine/device/device.h"
 
 namespace fs = std::filesystem;
@@ -93,19 +91,9 @@ class EditorSceneTest : public ::testing::Test {
     }
     /// A finger put down on the first cell, moved over the others one frame each, and lifted.
     void Drag(app::GameSession& s, const std::vector<std::pair<int, int>>& path) {
-        auto at = [&](std::pair<int, int> c) {
-            eng::GameObject* go = automation::FindObject(Cell(c.first, c.second));
-            EXPECT_NE(go, nullptr);
-            return automation::ToWindow(*automation::ScreenPoint(go));
-        };
-        eng::Input::Queue({eng::InputEvent::Type::PointerDown, at(path.front())});
-        Do(s, {{"command", "frames"}, {"n", 1}});
-        for (const auto& c : path) {
-            eng::Input::Queue({eng::InputEvent::Type::PointerMove, at(c)});
-            Do(s, {{"command", "frames"}, {"n", 1}});
-        }
-        eng::Input::Queue({eng::InputEvent::Type::PointerUp, at(path.back())});
-        Do(s, {{"command", "frames"}, {"n", 2}});
+        json names = json::array();
+        for (const auto& [x, y] : path) names.push_back(Cell(x, y));
+        Do(s, {{"command", "drag"}, {"path", names}});
     }
     /// The newest toast's text within a second (empty when none showed).
     std::string Toast(app::GameSession& s) {
