@@ -469,6 +469,36 @@ TEST_F(EditorSceneTest, MyLevelsListsOpensRenamesAndDeletes) {
     EXPECT_EQ(Text(*s, "txtName"), "New level *");
 }
 
+TEST_F(EditorSceneTest, MyLevelsShowsFiveAPageAndTurnsThePages) {
+    auto s = LaunchEditor();
+    std::optional<LevelFile> level2 = ShippedLevel(2);
+    ASSERT_TRUE(level2);
+    const std::string code = *level_code::Encode(*level2);
+    json stored = {{"version", 1}, {"next", 8}, {"levels", json::array()}};
+    for (int id = 1; id <= 7; ++id)
+        stored["levels"].push_back(
+            {{"id", id}, {"name", "Level " + std::to_string(id)}, {"code", code}});
+    Do(*s, {{"command", "setpref"}, {"key", "EditorMyLevels"}, {"string", stored.dump()}});
+
+    Press(*s, "btnMyLevels");
+    Wait(*s, 0.5);
+    EXPECT_EQ(Text(*s, "txtPage"), "1/2");
+    EXPECT_EQ(Text(*s, "MyLevel_0/txtName"), "Level 1");
+    EXPECT_EQ(Text(*s, "MyLevel_4/txtName"), "Level 5");
+    EXPECT_FALSE(Find(*s, "btnPrev")["interactable"]);
+    Press(*s, "btnNext");
+    EXPECT_EQ(Text(*s, "txtPage"), "2/2");
+    EXPECT_EQ(Text(*s, "MyLevel_0/txtName"), "Level 6");
+    EXPECT_EQ(Text(*s, "MyLevel_1/txtName"), "Level 7");
+    EXPECT_FALSE(Active(*s, "MyLevel_2"));
+    EXPECT_FALSE(Find(*s, "btnNext")["interactable"]);
+    // The rows of the second page open their own levels.
+    Press(*s, "MyLevel_1/btnOpen");
+    Wait(*s, 0.6);
+    EXPECT_EQ(Text(*s, "txtName"), "Level 7");
+    EXPECT_EQ(Text(*s, "txtTiles"), "Tiles: " + std::to_string(level2->CellCount()));
+}
+
 TEST_F(EditorSceneTest, EditOnASharedLevelOpensItInTheEditorAsUnsavedWork) {
     std::optional<LevelFile> level2 = ShippedLevel(2);
     ASSERT_TRUE(level2);
