@@ -3,7 +3,9 @@
 #include "editor/editor_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/level_code.h"
 #include "editor/difficulty_rater.h"
@@ -29,8 +31,8 @@ EditorSession& SessionStore() {
     return session;
 }
 
+/// The tile count's colour while the level cannot be played.
 constexpr eng::Color kAlarm{0.85f, 0.12f, 0.1f, 1};
-constexpr eng::Color kTextDark{0.42f, 0.21f, 0.10f, 1};
 
 int CellIndex(int x, int y) {
     return (x - kGridMin) + (y - kGridMin) * kGridSide;
@@ -93,6 +95,8 @@ void EditorGridInput::OnPointerDown(const eng::PointerEventData& e) {
     EditorLevel& level = Session().level;
     fill_ = !level.HasCell(cell->x, cell->y);
     stroke_ = true;
+    lastX_ = cell->x;
+    lastY_ = cell->y;
     level.BeginStroke();
     level.SetCell(cell->x, cell->y, fill_);
 }
@@ -103,7 +107,18 @@ void EditorGridInput::OnDrag(const eng::PointerEventData& e) {
 
 void EditorGridInput::Paint(const eng::PointerEventData& e) {
     if (!stroke_) return;
-    if (EditorCell* cell = CellUnder(e)) Session().level.SetCell(cell->x, cell->y, fill_);
+    EditorCell* cell = CellUnder(e);
+    if (!cell || (cell->x == lastX_ && cell->y == lastY_)) return;
+    // A quick finger crosses several cells in one frame: the cells on the line from the last one
+    // are painted too, so the stroke has no gaps.
+    EditorLevel& level = Session().level;
+    const int dx = cell->x - lastX_, dy = cell->y - lastY_;
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    for (int i = 1; i <= steps; ++i)
+        level.SetCell(lastX_ + int(std::lround(double(dx) * i / steps)),
+                      lastY_ + int(std::lround(double(dy) * i / steps)), fill_);
+    lastX_ = cell->x;
+    lastY_ = cell->y;
 }
 
 void EditorGridInput::OnPointerUp(const eng::PointerEventData&) {
@@ -170,6 +185,7 @@ void EditorScreen::Start() {
         bind(keepPopup->btnKeepClose, &EditorScreen::TouchKeepClose);
     }
 
+    if (txtTiles) tilesColor_ = txtTiles->color;
     rater_ = std::make_unique<DifficultyRater>();
     ShowLevel();
 
@@ -296,7 +312,7 @@ void EditorScreen::ShowCounts() {
     const bool playable = level.Playable();
     if (txtTiles) {
         txtTiles->text = "Tiles: " + std::to_string(level.TileCount());
-        txtTiles->color = playable || level.TileCount() == 0 ? kTextDark : kAlarm;
+        txtTiles->color = playable || level.TileCount() == 0 ? tilesColor_ : kAlarm;
     }
     if (markTiles) markTiles->SetActive(!playable && level.TileCount() > 0);
     if (txtKinds) txtKinds->text = std::to_string(level.KindCount());

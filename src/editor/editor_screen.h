@@ -18,6 +18,7 @@
 #include "core/level_file.h"
 #include "editor/editor_level.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/ui/pointer_events.h"
 
@@ -82,6 +83,8 @@ class EditorGridInput : public eng::Component,
     void EndStroke();
     bool stroke_ = false;
     bool fill_ = true;
+    /// The cell the stroke last painted.
+    int lastX_ = 0, lastY_ = 0;
 };
 
 class EditorScreen : public eng::Component {
@@ -197,6 +200,8 @@ class EditorScreen : public eng::Component {
     void Notify(const std::string& text) const;
 
     std::unique_ptr<DifficultyRater> rater_;
+    /// The tile count's colour as the scene made it (while the level can be played).
+    eng::Color tilesColor_ = eng::Color::White();
     /// What is on screen: the model's revision and current floor, and the measure's progress.
     std::optional<uint64_t> shownRevision_;
     /// The revision the measure was started for.

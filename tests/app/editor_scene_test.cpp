@@ -161,6 +161,13 @@ TEST_F(EditorSceneTest,
     EXPECT_FALSE(Filled(*s, 4, 2));
     EXPECT_EQ(Text(*s, "txtTiles"), "Tiles: 4");
 
+    // A finger too quick to be seen over every cell still leaves no gap.
+    Drag(*s, {{-3, -3}, {3, -3}});
+    for (int x = -3; x <= 3; ++x) EXPECT_TRUE(Filled(*s, x, -3)) << x;
+    EXPECT_EQ(Text(*s, "txtTiles"), "Tiles: 11");
+    Press(*s, "btnUndo");
+    EXPECT_EQ(Text(*s, "txtTiles"), "Tiles: 4");
+
     // Undo takes back a whole drag at a time, then single taps.
     Press(*s, "btnUndo");
     EXPECT_EQ(Text(*s, "txtTiles"), "Tiles: 6");
