@@ -16,6 +16,10 @@ prefix="$deps/prefix"
 jobs="${WEB_JOBS:-6}"
 [ "$jobs" -gt 6 ] && jobs=6  # the machine is shared: no more than six compilers at once
 mkdir -p "$src" "$work" "$prefix/lib/pkgconfig" "$prefix/include"
+# One build of the folder at a time: a second waits for the first (several checkouts may share
+# the folder), then finds what the first built.
+exec 9>"$deps/.lock"
+flock 9
 
 export NODE_PATH=/usr/share/nodejs
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"

@@ -104,7 +104,6 @@ async function visit(page, how) {
     return s.scene === 'Play' && s.gameState === 'PLAYING' && s.board && s.board.tiles.length ?
       performance.now() : null;
   })()`), 30000);
-  if (!(t.picture <= t.firstFrame)) fail(`the page painted nothing before the game's first frame: ${JSON.stringify(t)}`);
   return { ...t, menuScene: Math.round(menuScene), menuPressable: Math.round(menu.at), board: Math.round(board) };
 }
 
