@@ -51,6 +51,8 @@ class GameFixture : public ::testing::Test {
     ~GameFixture() override {
         eng::Debug::SetCaptureWhileDisabled(false);
         eng::Debug::SetCapture(false);
+        // The log is on again for the tests after this one in the same program.
+        eng::Debug::SetEnabled(true);
         ResetGameStatics();
     }
 
