@@ -10,6 +10,7 @@
 #include "ads/qvr_banner_area.h"
 #include "ads/qvr_test_ads.h"
 #include "ads/sdk_standin.h"
+#include "editor/editor_screen.h"
 #include "engine/core/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
@@ -179,6 +180,24 @@ TEST_F(PlayBanner, TheMenusBottomButtonsRiseOnlyOverABannerPastTheirLowestEdge) 
     EXPECT_NEAR(CentreY(menu->btnSkin), skin + 180, 0.5);
     EXPECT_GE(Rect(menu->btnChest).y, 360);
     EXPECT_GE(Rect(menu->btnSkin).y, 360);
+}
+
+TEST_F(PlayBanner, TheEditorsBottomControlsRiseAboveATallBanner) {
+    BootToLoadScene();
+    ASSERT_TRUE(StepUntil([] { return ActiveScene() == "Menu" && MenuManager::instance; }, 3));
+    eng::SceneManager::LoadScene("Editor");
+    ASSERT_TRUE(StepUntil([] { return editor::EditorScreen::instance.get() != nullptr; }, 1));
+    Step(0.3);
+    ASSERT_TRUE(QVRBannerArea::shown());
+    editor::EditorScreen* screen = editor::EditorScreen::instance.get();
+    const int32_t param = QVRAdManager::QVRVelkAdManager::Get()->SearchAdParam("sb")->param;
+    QVRBannerArea::SetPlacementHeight(param, "120", "Ad/Init/OPPO/banner");  // 360 px
+    Step(0.5);
+    const float banner = QVRBannerArea::heightPixels();
+    ASSERT_GT(banner, 300);
+    for (const auto* b : {&screen->btnMyLevels, &screen->btnPlaytest, &screen->btnShare,
+                          &screen->btnMoveFloorDown, &screen->btnAddFloor})
+        EXPECT_GE(Rect(*b).y, banner - 0.5) << (*b)->gameObject()->name();
 }
 
 struct ScreenCase {

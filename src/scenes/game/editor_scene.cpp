@@ -14,6 +14,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "flow/banner_lift.h"
 #include "flow/playtest.h"
 #include "meta/tb_ui_button.h"
 #include "meta/tb_ui_view.h"
@@ -254,34 +255,39 @@ void BuildEditor() {
 
     CreateGrid(hud, screen);
 
+    // ---- The controls along the bottom, moved up by an ad banner that reaches past them ------
+    eng::GameObject* group = game_ui::CreateRect("groupBottom", hud, game_ui::Stretched());
+    group->AddComponent<BannerLift>()->clearance = kBottomRowY - kRowButtonHeight / 2;
+    eng::Transform* bottom = group->transform();
+
     // ---- Floors: choose, add, remove; move and shift the current one ---------------------------
     screen->btnFloorDown =
-        SignButton("btnFloorDown", hud, At(kBottomCenter, {-450, kFloorRowY}, {110, 110}),
+        SignButton("btnFloorDown", bottom, At(kBottomCenter, {-450, kFloorRowY}, {110, 110}),
                    "ui/btn_round_blue", "<");
     screen->txtFloor =
-        game_ui::CreateText("txtFloor", hud, At(kBottomCenter, {-270, kFloorRowY}, {240, 100}),
+        game_ui::CreateText("txtFloor", bottom, At(kBottomCenter, {-270, kFloorRowY}, {240, 100}),
                             "Floor 1/1", 46, game_ui::kTextDark);
     screen->btnFloorUp =
-        SignButton("btnFloorUp", hud, At(kBottomCenter, {-90, kFloorRowY}, {110, 110}),
+        SignButton("btnFloorUp", bottom, At(kBottomCenter, {-90, kFloorRowY}, {110, 110}),
                    "ui/btn_round_blue", ">");
     screen->btnAddFloor = game_ui::CreateLabelButton(
-        "btnAddFloor", hud, At(kBottomCenter, {140, kFloorRowY}, {250, kRowButtonHeight}),
+        "btnAddFloor", bottom, At(kBottomCenter, {140, kFloorRowY}, {250, kRowButtonHeight}),
         "ui/btn_wide_green", "+ Floor", 42);
     screen->btnRemoveFloor = game_ui::CreateLabelButton(
-        "btnRemoveFloor", hud, At(kBottomCenter, {400, kFloorRowY}, {250, kRowButtonHeight}),
+        "btnRemoveFloor", bottom, At(kBottomCenter, {400, kFloorRowY}, {250, kRowButtonHeight}),
         "ui/btn_wide_red", "- Floor", 42);
 
     screen->btnMoveFloorDown = game_ui::CreateLabelButton(
-        "btnMoveFloorDown", hud, At(kBottomCenter, {-400, kFloorRow2Y}, {250, kRowButtonHeight}),
+        "btnMoveFloorDown", bottom, At(kBottomCenter, {-400, kFloorRow2Y}, {250, kRowButtonHeight}),
         "ui/btn_wide_purple", "Lower", 42);
     screen->btnMoveFloorUp = game_ui::CreateLabelButton(
-        "btnMoveFloorUp", hud, At(kBottomCenter, {-140, kFloorRow2Y}, {250, kRowButtonHeight}),
+        "btnMoveFloorUp", bottom, At(kBottomCenter, {-140, kFloorRow2Y}, {250, kRowButtonHeight}),
         "ui/btn_wide_purple", "Raise", 42);
     screen->btnHalfX = game_ui::CreateLabelButton(
-        "btnHalfX", hud, At(kBottomCenter, {140, kFloorRow2Y}, {250, kRowButtonHeight}),
+        "btnHalfX", bottom, At(kBottomCenter, {140, kFloorRow2Y}, {250, kRowButtonHeight}),
         "ui/btn_wide_yellow", "Half X: off", 36);
     screen->btnHalfY = game_ui::CreateLabelButton(
-        "btnHalfY", hud, At(kBottomCenter, {400, kFloorRow2Y}, {250, kRowButtonHeight}),
+        "btnHalfY", bottom, At(kBottomCenter, {400, kFloorRow2Y}, {250, kRowButtonHeight}),
         "ui/btn_wide_yellow", "Half Y: off", 36);
     screen->txtHalfX =
         screen->btnHalfX->transform()->Find("label")->gameObject()->GetComponent<eng::Text>();
@@ -291,20 +297,22 @@ void BuildEditor() {
     // ---- Bottom row ---------------------------------------------------------------------------
     constexpr float kStep = 208, kWide = 200;
     screen->btnMyLevels = game_ui::CreateLabelButton(
-        "btnMyLevels", hud, At(kBottomCenter, {-2 * kStep, kBottomRowY}, {kWide, kRowButtonHeight}),
-        "ui/btn_wide_blue", "My levels", 34);
+        "btnMyLevels", bottom,
+        At(kBottomCenter, {-2 * kStep, kBottomRowY}, {kWide, kRowButtonHeight}), "ui/btn_wide_blue",
+        "My levels", 34);
     screen->btnSave = game_ui::CreateLabelButton(
-        "btnSave", hud, At(kBottomCenter, {-kStep, kBottomRowY}, {kWide, kRowButtonHeight}),
+        "btnSave", bottom, At(kBottomCenter, {-kStep, kBottomRowY}, {kWide, kRowButtonHeight}),
         "ui/btn_wide_blue", "Save", 42);
     screen->btnPaste = game_ui::CreateLabelButton(
-        "btnPaste", hud, At(kBottomCenter, {0, kBottomRowY}, {kWide, kRowButtonHeight}),
+        "btnPaste", bottom, At(kBottomCenter, {0, kBottomRowY}, {kWide, kRowButtonHeight}),
         "ui/btn_wide_orange", "Paste", 42);
     screen->btnShare = game_ui::CreateLabelButton(
-        "btnShare", hud, At(kBottomCenter, {kStep, kBottomRowY}, {kWide, kRowButtonHeight}),
+        "btnShare", bottom, At(kBottomCenter, {kStep, kBottomRowY}, {kWide, kRowButtonHeight}),
         "ui/btn_wide_orange", "Share", 42);
     screen->btnPlaytest = game_ui::CreateLabelButton(
-        "btnPlaytest", hud, At(kBottomCenter, {2 * kStep, kBottomRowY}, {kWide, kRowButtonHeight}),
-        "ui/btn_wide_green", "Play", 46);
+        "btnPlaytest", bottom,
+        At(kBottomCenter, {2 * kStep, kBottomRowY}, {kWide, kRowButtonHeight}), "ui/btn_wide_green",
+        "Play", 46);
 
     // ---- Popups, then the toasts above them ---------------------------------------------------
     screen->keepPopup = CreateKeepPopup(root);
