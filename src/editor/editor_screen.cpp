@@ -95,10 +95,20 @@ void EditorGridInput::OnPointerDown(const eng::PointerEventData& e) {
     EditorLevel& level = Session().level;
     fill_ = !level.HasCell(cell->x, cell->y);
     stroke_ = true;
+    warned_ = false;
     lastX_ = cell->x;
     lastY_ = cell->y;
     level.BeginStroke();
-    level.SetCell(cell->x, cell->y, fill_);
+    Set(cell->x, cell->y);
+}
+
+void EditorGridInput::Set(int x, int y) {
+    EditorLevel& level = Session().level;
+    if (level.SetCell(x, y, fill_) || !fill_ || level.HasCell(x, y) || warned_) return;
+    // An empty cell on the grid refused a tile: the level is full.
+    warned_ = true;
+    NotificationPopup::Notify("A level holds at most " + std::to_string(level_limits::kMaxCells) +
+                              " tiles");
 }
 
 void EditorGridInput::OnDrag(const eng::PointerEventData& e) {
@@ -111,12 +121,11 @@ void EditorGridInput::Paint(const eng::PointerEventData& e) {
     if (!cell || (cell->x == lastX_ && cell->y == lastY_)) return;
     // A quick finger crosses several cells in one frame: the cells on the line from the last one
     // are painted too, so the stroke has no gaps.
-    EditorLevel& level = Session().level;
     const int dx = cell->x - lastX_, dy = cell->y - lastY_;
     const int steps = std::max(std::abs(dx), std::abs(dy));
     for (int i = 1; i <= steps; ++i)
-        level.SetCell(lastX_ + int(std::lround(double(dx) * i / steps)),
-                      lastY_ + int(std::lround(double(dy) * i / steps)), fill_);
+        Set(lastX_ + int(std::lround(double(dx) * i / steps)),
+            lastY_ + int(std::lround(double(dy) * i / steps)));
     lastX_ = cell->x;
     lastY_ = cell->y;
 }
@@ -275,10 +284,15 @@ void EditorScreen::ShowCells() {
 void EditorScreen::ShowBelow() {
     if (!belowLayer) return;
     const EditorLevel& level = Session().level;
-    size_t used = 0;
-    // Bottom floor first, so a higher floor's tiles cover the lower ones as on the board; the
-    // lower a floor, the darker.
+    // Most changes are on the current floor: the floors below stay as they are drawn.
     const int current = level.CurrentFloor();
+    std::vector<EditorFloor> below;
+    for (int f = 0; f < current; ++f) below.push_back(level.Floor(f));
+    if (shownBelow_ && *shownBelow_ == below) return;
+    shownBelow_ = std::move(below);
+    size_t used = 0;
+    // Bottom floor first, so a higher floor's tiles cover the lower ones as on the board (the
+    // pool's pictures are its children in the pool's order); the lower a floor, the darker.
     for (int f = 0; f < current; ++f) {
         const EditorFloor& floor = level.Floor(f);
         const float shade = 0.45f + 0.4f * float(f + 1) / float(current);
@@ -299,8 +313,6 @@ void EditorScreen::ShowBelow() {
             image->gameObject()->rectTransform()->anchoredPosition = {
                 (float(x) + (floor.halfX ? 0.5f : 0)) * cellSpacing,
                 (float(y) + (floor.halfY ? 0.5f : 0)) * cellSpacing};
-            // Later pictures draw over earlier ones: keep the pool in floor order.
-            image->transform()->SetSiblingIndex(int(used - 1));
         }
     }
     for (size_t i = used; i < belowPool_.size(); ++i)

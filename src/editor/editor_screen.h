@@ -80,9 +80,12 @@ class EditorGridInput : public eng::Component,
 
   private:
     void Paint(const eng::PointerEventData& e);
+    /// Sets one cell the stroke's way; a tile the full level refuses is said once a stroke.
+    void Set(int x, int y);
     void EndStroke();
     bool stroke_ = false;
     bool fill_ = true;
+    bool warned_ = false;
     /// The cell the stroke last painted.
     int lastX_ = 0, lastY_ = 0;
 };
@@ -210,6 +213,8 @@ class EditorScreen : public eng::Component {
     std::string shownRate_;
     /// The pictures of the floors below, made as needed and reused.
     std::vector<eng::Ref<eng::Image>> belowPool_;
+    /// The floors below the current one as they are drawn (none before the first drawing).
+    std::optional<std::vector<EditorFloor>> shownBelow_;
     /// The menu or a playtest is loading: the back key and Play do nothing more.
     bool leaving_ = false;
     std::function<void()> afterKeep_;

@@ -20,6 +20,7 @@
 #include "app/lib/game_session.h"
 #include "core/level_code.h"
 #include "core/level_file.h"
+#include "editor/editor_level.h"
 #include "engine/device/device.h"
 
 namespace fs = std::filesystem;
@@ -222,6 +223,25 @@ TEST_F(EditorSceneTest, FloorsAreAddedShiftedReorderedAndRemovedWithTheFloorsBel
     Do(*s, {{"command", "press"}, {"button", "btnAddFloor"}});
     EXPECT_NE(Toast(*s).find("at most 10 floors"), std::string::npos);
     EXPECT_EQ(Text(*s, "txtFloor"), "Floor 10/10");
+}
+
+TEST_F(EditorSceneTest, AFullLevelRefusesTheTileBeyondItsLimitWithAWord) {
+    auto s = LaunchEditor();
+    // Nine floors of the whole grid would be 2025 tiles: the level stops at 2000.
+    std::string toast;
+    for (int f = 0; f < 9; ++f) {
+        if (f > 0) Press(*s, "btnAddFloor");
+        for (int y = editor::kGridMin; y <= editor::kGridMax; ++y) {
+            Drag(*s, {{editor::kGridMin, y}, {editor::kGridMax, y}});
+            if (toast.empty() && f == 8) toast = Toast(*s);
+        }
+    }
+    EXPECT_EQ(Text(*s, "txtTiles"), "Tiles: 2000");
+    EXPECT_EQ(toast, "A level holds at most 2000 tiles");
+    // Taking tiles away still works, and makes room again.
+    EXPECT_FALSE(TapCell(*s, 0, 0));
+    EXPECT_TRUE(TapCell(*s, 0, 0));
+    EXPECT_EQ(Text(*s, "txtTiles"), "Tiles: 2000");
 }
 
 TEST_F(EditorSceneTest, KindsStayBetweenFourAndTwenty) {
