@@ -696,6 +696,49 @@ try {
     { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
   figures.fitted = `${fit.w}x${fit.h} CSS px at ${fit.x},${fit.y}; ${fit.pw}x${fit.ph} pixels; scene ${screen.scene}`;
 
+  // --- a shared level: a #level= link plays it at once, a new player's store set aside, and
+  // its Edit button opens it in the editor with the player's store as it was ------------------
+  {
+    const sharedCode = 'FS1BAsMAQXIAQCsAgACAAADAQUD_394eAMBBAI_HjfAXQ';  // level 2: 21 tiles, 2 floors
+    await savesSettled();
+    const storeBefore = (await query({ command: 'prefs' })).prefs;
+    // Only the fragment changes: the page starts the game again with the link's level.
+    await evaluate('window.beforeSharedLink = true');
+    await page.send('Page.navigate', { url: url.split('#')[0] + '#level=' + sharedCode });
+    await until('the page started again', () => evaluate('window.beforeSharedLink === undefined'), 10000);
+    await until('the shared level in play', async () => {
+      const s = await state();
+      return s && s.scene === 'Play' && s.gameState === 'PLAYING' && s.board && s.board.tiles.length;
+    });
+    await sleep(1500);  // the board's entry
+    const inside = await state();
+    if (inside.board.tiles.length !== 21) fail('the shared level has ' + inside.board.tiles.length + ' tiles, not 21');
+    if ((await query({ command: 'find', name: 'txtLevel' })).text !== 'Playtest') fail('the shared level is not played as a test');
+    let triple = false;
+    for (let taps = 0; taps < 30 && !triple; taps++) {
+      const tile = pickTile(await state(), new Set());
+      if (!tile) fail('the shared level has no free tile to tap');
+      await click(await query({ command: 'find', name: tile.name }));
+      await sleep(900);  // the flight and a match's clearing
+      const n = await state();
+      triple = 21 - n.board.tiles.length - n.board.tray.length >= 3;
+    }
+    if (!triple) fail('no triple cleared on the shared level after 30 taps');
+    const shared = await expectPicture('shared-level');
+    if (args.shots) fs.copyFileSync(shared.file, path.join(args.shots, 'web-shared-level.png'));
+    await pressButton('btnEdit');
+    await until('the editor', async () => (await state())?.scene === 'Editor', 10000);
+    await sleep(800);
+    const tiles = (await query({ command: 'find', name: 'txtTiles' })).text;
+    if (!/\b21\b/.test(tiles || '')) fail('the editor does not hold the shared level: ' + tiles);
+    const editor = await expectPicture('shared-level-editor');
+    if (args.shots) fs.copyFileSync(editor.file, path.join(args.shots, 'web-editor.png'));
+    const storeAfter = (await query({ command: 'prefs' })).prefs;
+    const differ = Object.keys(storeBefore).filter((k) => JSON.stringify(storeAfter[k]) !== JSON.stringify(storeBefore[k]));
+    if (differ.length) fail('the shared level changed the player\'s store: ' + differ.join(', '));
+    figures.sharedLevel = 'played a triple, opened in the editor';
+  }
+
   await hiddenTab();
   await phone();
 
