@@ -14,30 +14,14 @@
 namespace fs = std::filesystem;
 using eng::PrefEntry;
 using eng::Prefs;
-using prefs_test::CaseFolder;
 using prefs_test::ReadAll;
 
 namespace {
 
-class PrefsScratchTest : public ::testing::Test {
+class PrefsScratchTest : public prefs_test::StoreCase {
   protected:
-    void SetUp() override {
-        Prefs::Reset();
-        eng::Debug::SetCapture(true);
-        dir_ = CaseFolder("prefs_scratch");
-        fs::remove_all(dir_);
-    }
-    void TearDown() override {
-        Prefs::Reset();
-        eng::Debug::SetCapture(false);
-        fs::remove_all(dir_);
-    }
-
-    fs::path File() const { return dir_ / "prefs.sqlite"; }
     /// The store's file and its journal, byte for byte.
     std::string Bytes() const { return ReadAll(File()) + "|" + ReadAll(File().string() + "-wal"); }
-
-    fs::path dir_;
 };
 
 bool SameEntries(const std::vector<PrefEntry>& a, const std::vector<PrefEntry>& b) {

@@ -22,31 +22,12 @@
 namespace fs = std::filesystem;
 using eng::Prefs;
 using eng::PrefsTrouble;
-using prefs_test::CaseFolder;
 using prefs_test::Errors;
 using prefs_test::ReadAll;
 
 namespace {
 
-/// A fresh temporary folder per test, removed afterwards.
-class PrefsTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        Prefs::Reset();
-        eng::Debug::SetCapture(true);
-        dir_ = CaseFolder("prefs");
-        fs::remove_all(dir_);
-    }
-    void TearDown() override {
-        Prefs::Reset();
-        eng::Debug::SetCapture(false);
-        fs::remove_all(dir_);
-    }
-
-    fs::path File() const { return dir_ / "prefs.sqlite"; }
-
-    fs::path dir_;
-};
+using PrefsTest = prefs_test::StoreCase;
 
 /// A separate connection on the file, as another process would see it.
 class Reader {

@@ -1,6 +1,6 @@
-// Helpers the preference store's tests share: a fresh folder per case, the captured error
-// lines, a file's bytes, and a piece of a case run in a child process (a limit or a lost root
-// that must not outlive the case) that reports back as text.
+// Helpers the preference store's tests share: a fresh store and folder per case, the captured
+// error lines, a file's bytes, and a piece of a case run in a child process (a limit or a lost
+// root that must not outlive the case) that reports back as text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
 
 namespace prefs_test {
 
@@ -30,6 +31,27 @@ inline std::filesystem::path CaseFolder(std::string_view prefix) {
         if (c == '/') c = '_';
     return std::filesystem::path(::testing::TempDir()) / name;
 }
+
+/// A fresh in-memory store per case with the log captured, and the case's folder (`dir_`, not
+/// created), removed afterwards.
+class StoreCase : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::Prefs::Reset();
+        eng::Debug::SetCapture(true);
+        dir_ = CaseFolder("prefs");
+        std::filesystem::remove_all(dir_);
+    }
+    void TearDown() override {
+        eng::Prefs::Reset();
+        eng::Debug::SetCapture(false);
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::filesystem::path File() const { return dir_ / "prefs.sqlite"; }
+
+    std::filesystem::path dir_;
+};
 
 /// The error lines captured since the last call (capture must be on).
 inline std::vector<std::string> Errors() {
