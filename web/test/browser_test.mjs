@@ -444,7 +444,7 @@ async function showTab(other) {
   await until('the tab shown', () => evaluate('document.visibilityState === "visible"'), 5000);
 }
 
-async function measureCpu(rounds, renderers, seconds) {
+async function measureCpu(rounds, renderers, seconds, level) {
   const rows = {};
   const add = (key, v) => {
     (rows[key] = rows[key] || []).push(v);
@@ -454,17 +454,24 @@ async function measureCpu(rounds, renderers, seconds) {
     for (const renderer of renderers) {
       await page.send('Page.navigate', { url: url + (renderer ? '?renderer=' + renderer : '') });
       await until('the menu', async () => (await state())?.scene === 'Menu', 30000);
+      // The level the desktop's measurement plays (tools/window_cpu.py).
+      if ((await state()).config.currLevel !== level) {
+        await query({ command: 'setpref', key: 'CURR_LEVEL', int: level });
+        await savesSettled();
+        await page.send('Page.navigate', { url: url + (renderer ? '?renderer=' + renderer : '') });
+        await until('the menu', async () => (await state())?.scene === 'Menu', 30000);
+      }
       await until('the play button', async () => (await query({ command: 'find', name: 'btnPlay' }))?.interactable, 10000);
       await sleep(2000);
       add(`${renderer}: menu left alone`, await cpuOver(seconds));
       await pressButton('btnSkin');
       await sleep(3000);  // its entrance
+      // For some seconds after the last frames Chromium's GPU process keeps working (0.1-0.2
+      // CPU-s per s with nothing drawn); that stretch and the settled screen after it.
+      add(`${renderer}: still screen (skins page), its first seconds`, await cpuOver(seconds));
+      await sleep(2000);
       add(`${renderer}: still screen (skins page)`, await cpuOver(seconds));
       add(`${renderer}: skins page frames drawn per s`, await drawnPerSecond(3));
-      // What of that the game's sound costs (the music plays on).
-      await evaluate('Module.SDL2.audioContext.suspend()');
-      add(`${renderer}: still screen, sound stopped`, await cpuOver(seconds));
-      await evaluate('Module.SDL2.audioContext.resume()');
       const other = await hideTab();
       await sleep(1000);
       add(`${renderer}: tab hidden`, await cpuOver(seconds));
@@ -500,7 +507,7 @@ async function measureCpu(rounds, renderers, seconds) {
 if (args.cpu) {
   try {
     const renderers = String(args.renderers || '').split(',');
-    await measureCpu(Number(args.cpu) || 3, renderers, Number(args.seconds) || 10);
+    await measureCpu(Number(args.cpu) || 3, renderers, Number(args.seconds) || 10, Number(args.level) || 7);
     if (problems.length) fail(problems.join('\n'));
   } catch (e) {
     console.error('browser-test: FAILED: ' + e.message);

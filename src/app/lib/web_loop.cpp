@@ -28,24 +28,31 @@
 namespace app {
 namespace {
 
-// A screen that has drawn nothing for this many frames lets the browser sleep: the loop leaves
-// the browser's animation frames (which keep its compositor awake) for a timer, and comes back
-// to them when a frame draws something or the player touches the page.
-constexpr int kQuietFramesBeforeSleep = 30;
-// The timer's period while asleep: three steps a tick keep the game's clock at real time.
-constexpr int kSleepTickMs = 50;
+// A screen left alone lets the browser sleep: once the player has not touched the page for a
+// while and this many frames in a row have drawn nothing or only small parts of the screen (a
+// title bobbing, a badge pulsing), the loop leaves the browser's animation frames for a timer.
+// Each frame the browser composites costs it far more than the game's drawing, so there the
+// small idle animations show at the timer's pace. A touch, or a frame that changes much of the
+// screen (a popup, a scene), brings the loop back to the animation frames.
+constexpr int kCalmFramesBeforeSleep = 30;
+constexpr double kIdleAfterTouchMs = 2000;
+constexpr double kSmallShareOfScreen = 0.25;
+// The timer's period while asleep: six steps a tick keep the game's clock at real time.
+constexpr int kSleepTickMs = 100;
 
 struct WebGame {
     std::unique_ptr<GameSession> session;
     eng::SdlPlatform* platform = nullptr;
-    FixedStepClock clock{kFrameSeconds};
+    // Up to eight steps a frame: a sleeping loop's tick runs six.
+    FixedStepClock clock{kFrameSeconds, 8};
     double lastMs = 0;
     int stepsToRun = 1;  // the first frame at once
     std::unique_ptr<SaveWatcher> saves;
     bool stopped = false;
-    bool hidden = false;  // the tab is hidden: the loop is paused
-    bool asleep = false;  // paced by a timer instead of animation frames
-    int quietFrames = 0;  // frames in a row that drew nothing
+    bool hidden = false;     // the tab is hidden: the loop is paused
+    bool asleep = false;     // paced by a timer instead of animation frames
+    int calmFrames = 0;      // frames in a row that drew nothing or little
+    double lastTouchMs = 0;  // the player's last press, key or wheel on the page
     bool shownFirstFrame = false;
     std::vector<double> frameMs;  // the work of each drawn frame since the last reset
     int frameSteps = 0;           // engine steps those frames ran
@@ -73,11 +80,19 @@ void SaveToBrowser() {
 void Sleep(WebGame& g, bool asleep) {
     if (g.asleep == asleep) return;
     g.asleep = asleep;
-    g.quietFrames = 0;
+    g.calmFrames = 0;
     if (asleep)
         emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kSleepTickMs);
     else
         emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
+// The share of the screen the last frame drew (0 to 1).
+double DrawnShare(const eng::SdlPlatform& platform) {
+    const eng::GameBox box = platform.gameBox();
+    double drawn = 0;
+    for (const eng::GameBox& r : platform.drawnAreas()) drawn += double(r.width) * double(r.height);
+    return box.width > 0 && box.height > 0 ? drawn / (double(box.width) * double(box.height)) : 1;
 }
 
 void Frame(void* arg) {
@@ -86,14 +101,15 @@ void Frame(void* arg) {
     double now = emscripten_get_now();
     g.stepsToRun += g.clock.Advance((now - g.lastMs) / 1000.0);
     g.lastMs = now;
-    bool drew = false;
+    bool calm = true;  // nothing drawn, or only small parts of the screen
     if (g.stepsToRun > 0) {
         eng::Runtime& runtime = g.session->runner().runtime();
         g.frameSteps += g.stepsToRun;
         for (; g.stepsToRun > 0; --g.stepsToRun) runtime.Step(kFrameSeconds);
         const int shown = g.platform->presentedFrames();
         g.platform->DrawAndPresent();
-        drew = g.platform->presentedFrames() != shown;
+        if (g.platform->presentedFrames() != shown)
+            calm = DrawnShare(*g.platform) <= kSmallShareOfScreen;
         if (g.frameMs.size() < 100000) g.frameMs.push_back(emscripten_get_now() - now);
         if (!g.shownFirstFrame && g.platform->presentedFrames() > 0) {
             g.shownFirstFrame = true;
@@ -102,9 +118,9 @@ void Frame(void* arg) {
             });
         }
     }
-    if (drew)
+    if (!calm || now - g.lastTouchMs < kIdleAfterTouchMs)
         Sleep(g, false);
-    else if (!g.asleep && ++g.quietFrames >= kQuietFramesBeforeSleep)
+    else if (!g.asleep && ++g.calmFrames >= kCalmFramesBeforeSleep)
         Sleep(g, true);
     if (g.saves->Changed()) SaveToBrowser();
     if (g.platform->QuitRequested()) {
@@ -174,11 +190,14 @@ EMSCRIPTEN_KEEPALIVE void fruitstack_set_visible(int visible) {
     emscripten_resume_main_loop();
 }
 
-/// The player touched the page (a press, a key, the wheel): a sleeping loop wakes at once and
-/// takes it in this frame (one step is run even when the clock has none due yet).
+/// The player touched the page (a press, a move, a key, the wheel): a sleeping loop wakes at once
+/// and takes it in this frame (one step is run even when the clock has none due yet), and stays
+/// on the browser's animation frames for a while.
 EMSCRIPTEN_KEEPALIVE void fruitstack_wake() {
     app::WebGame* g = app::g_game;
-    if (!g || g->stopped || g->hidden || !g->asleep) return;
+    if (!g || g->stopped || g->hidden) return;
+    g->lastTouchMs = emscripten_get_now();
+    if (!g->asleep) return;
     app::Sleep(*g, false);
     g->stepsToRun = std::max(g->stepsToRun, 1);
     app::Frame(g);
