@@ -13,6 +13,7 @@
 #include "editor/my_levels.h"
 #include "editor/my_levels_popup.h"
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/device/device.h"
 #include "engine/ui/image.h"
@@ -164,34 +165,27 @@ EditorScreen::EditorScreen() {
 EditorScreen::~EditorScreen() = default;
 
 void EditorScreen::Start() {
-    eng::Ref<EditorScreen> self = this;
-    auto bind = [&](const eng::Ref<TBUIButton>& button, void (EditorScreen::*handler)()) {
-        if (!button) return;
-        button->OnPointerClickCallBack_Completed.Add([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
-    };
-    bind(btnBack, &EditorScreen::Back);
-    bind(btnUndo, &EditorScreen::TouchUndo);
-    bind(btnSave, &EditorScreen::TouchSave);
-    bind(btnKindsLess, &EditorScreen::TouchKindsLess);
-    bind(btnKindsMore, &EditorScreen::TouchKindsMore);
-    bind(btnFloorDown, &EditorScreen::TouchFloorDown);
-    bind(btnFloorUp, &EditorScreen::TouchFloorUp);
-    bind(btnAddFloor, &EditorScreen::TouchAddFloor);
-    bind(btnRemoveFloor, &EditorScreen::TouchRemoveFloor);
-    bind(btnMoveFloorDown, &EditorScreen::TouchMoveFloorDown);
-    bind(btnMoveFloorUp, &EditorScreen::TouchMoveFloorUp);
-    bind(btnHalfX, &EditorScreen::TouchHalfX);
-    bind(btnHalfY, &EditorScreen::TouchHalfY);
-    bind(btnMyLevels, &EditorScreen::TouchMyLevels);
-    bind(btnPaste, &EditorScreen::TouchPaste);
-    bind(btnShare, &EditorScreen::TouchShare);
-    bind(btnPlaytest, &EditorScreen::TouchPlaytest);
+    BindClick(btnBack, this, &EditorScreen::Back);
+    BindClick(btnUndo, this, &EditorScreen::TouchUndo);
+    BindClick(btnSave, this, &EditorScreen::TouchSave);
+    BindClick(btnKindsLess, this, &EditorScreen::TouchKindsLess);
+    BindClick(btnKindsMore, this, &EditorScreen::TouchKindsMore);
+    BindClick(btnFloorDown, this, &EditorScreen::TouchFloorDown);
+    BindClick(btnFloorUp, this, &EditorScreen::TouchFloorUp);
+    BindClick(btnAddFloor, this, &EditorScreen::TouchAddFloor);
+    BindClick(btnRemoveFloor, this, &EditorScreen::TouchRemoveFloor);
+    BindClick(btnMoveFloorDown, this, &EditorScreen::TouchMoveFloorDown);
+    BindClick(btnMoveFloorUp, this, &EditorScreen::TouchMoveFloorUp);
+    BindClick(btnHalfX, this, &EditorScreen::TouchHalfX);
+    BindClick(btnHalfY, this, &EditorScreen::TouchHalfY);
+    BindClick(btnMyLevels, this, &EditorScreen::TouchMyLevels);
+    BindClick(btnPaste, this, &EditorScreen::TouchPaste);
+    BindClick(btnShare, this, &EditorScreen::TouchShare);
+    BindClick(btnPlaytest, this, &EditorScreen::TouchPlaytest);
     if (keepPopup) {
-        bind(keepPopup->btnKeep, &EditorScreen::TouchKeep);
-        bind(keepPopup->btnDiscard, &EditorScreen::TouchDiscard);
-        bind(keepPopup->btnKeepClose, &EditorScreen::TouchKeepClose);
+        BindClick(keepPopup->btnKeep, this, &EditorScreen::TouchKeep);
+        BindClick(keepPopup->btnDiscard, this, &EditorScreen::TouchDiscard);
+        BindClick(keepPopup->btnKeepClose, this, &EditorScreen::TouchKeepClose);
     }
 
     if (txtTiles) tilesColor_ = txtTiles->color;
@@ -225,6 +219,10 @@ void EditorScreen::OnDestroy() {
 }
 
 void EditorScreen::Update() {
+    // The back key is the editor's own wherever the game runs: a page has no quit question to
+    // ask for it, and the browser's back button arrives as this key.
+    if (eng::Input::GetKeyDown(eng::Key::Escape) || eng::Input::GetKeyDown(eng::Key::Backspace))
+        Back();
     const EditorLevel& level = Session().level;
     if (!shownRevision_ || *shownRevision_ != level.Revision() ||
         shownFloor_ != level.CurrentFloor())
@@ -441,10 +439,6 @@ bool EditorScreen::HasUnsavedWork() const {
 
 bool EditorScreen::SaveWork() {
     EditorSession& s = Session();
-    if (!s.level.Playable()) {
-        Notify("Only a level with tiles in threes can be saved");
-        return false;
-    }
     std::string error;
     const LevelFile file = s.level.ToLevel();
     if (s.savedId && my_levels::Find(*s.savedId)) {
@@ -462,7 +456,7 @@ bool EditorScreen::SaveWork() {
     }
     s.savedRevision = s.level.Revision();
     Redraw();  // the name's mark
-    Notify("Saved in My levels");
+    Notify(s.level.Playable() ? "Saved in My levels" : "Saved in My levels as a draft");
     return true;
 }
 

@@ -133,18 +133,18 @@ class EditorScreen : public eng::Component {
     EditorScreen();
     ~EditorScreen() override;
     void Start() override;
-    /// Shows the model's changes and restarts the measure after each of them; steps the measure
-    /// where there is no worker thread.
+    /// Answers the back key, shows the model's changes and restarts the measure after each of
+    /// them; steps the measure where there is no worker thread.
     void Update() override;
     void OnDestroy() override;
 
-    /// The back key (Escape on the desktop) and the back button: closes the editor's popup that
-    /// is up, or leaves for the menu, asking first when there is unsaved work.
+    /// The back key (Escape, the browser's back button) and the back button: closes the editor's
+    /// popup that is up, or leaves for the menu, asking first when there is unsaved work.
     void Back();
     /// The level differs from what was last opened or saved.
     bool HasUnsavedWork() const;
-    /// Saves the level to My levels (a new entry, or over the one it came from). False with a
-    /// toast saying why (a tile count that is not a multiple of three, a full list).
+    /// Saves the level to My levels (a new entry, or over the one it came from), a level that
+    /// cannot be played yet as a draft. False with a toast saying why (a full list).
     bool SaveWork();
     /// Replaces the level with `level` from My levels entry `id` (asks to keep unsaved work
     /// first).

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/level_code.h"
+#include "editor/editor_level.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 
@@ -101,6 +102,26 @@ void MoveAside(const std::string& text, const std::string& why) {
                          "); it was kept as \"" + key + "\" and the list starts empty");
 }
 
+/// Reads an entry's level into `out` (its share code, or a draft's level file); the fault, or
+/// empty when it reads well.
+std::string ReadLevel(const json& entry, SavedLevel& out) {
+    std::string error;
+    if (auto code = entry.find("code"); code != entry.end()) {
+        if (!code->is_string()) return "no code";
+        std::optional<LevelFile> level = level_code::Decode(code->get<std::string>(), &error);
+        if (!level) return error;
+        out.code = code->get<std::string>();
+        out.level = std::move(*level);
+        return {};
+    }
+    auto draft = entry.find("level");
+    if (draft == entry.end()) return "no code and no level";
+    std::optional<LevelFile> level = ParseLevelFile(*draft, "draft", &error);
+    if (!level || !EditorLevel::FromLevel(*level, &error)) return error;
+    out.level = std::move(*level);
+    return {};
+}
+
 Stored Read() {
     Stored s;
     s.doc = EmptyDoc();
@@ -138,18 +159,14 @@ Stored Read() {
                 fault = "no id";
             maxId = std::max(maxId, level.id);
             auto name = e.find("name");
-            auto code = e.find("code");
-            std::string nameError, codeError;
+            std::string nameError;
             if (fault.empty() && (name == e.end() || !name->is_string() ||
                                   !CleanName(name->get<std::string>(), &nameError)))
                 fault = "no usable name";
-            else if (fault.empty() && (code == e.end() || !code->is_string()))
-                fault = "no code";
-            else if (fault.empty() && !level_code::Decode(code->get<std::string>(), &codeError))
-                fault = codeError;
+            else if (fault.empty())
+                fault = ReadLevel(e, level);
             if (fault.empty()) {
                 level.name = name->get<std::string>();
-                level.code = code->get<std::string>();
                 for (const SavedLevel& other : s.valid)
                     if (other.id == level.id) fault = "its id is another entry's";
             }
@@ -183,24 +200,44 @@ int IndexOf(const Stored& s, int id) {
     return -1;
 }
 
-/// Sets one member of entry `id` and writes the store; false (with `error`) when there is none.
-bool SetMember(int id, const char* member, const std::string& value, std::string* error) {
+/// Sets the members of entry `id` to `members` and writes the store (a level's "code" or "level"
+/// replaces the other one); false (with `error`) when there is none.
+bool SetMembers(int id, const json& members, std::string* error) {
     Stored s = Read();
     const int i = IndexOf(s, id);
     if (i < 0) {
         if (error) *error = "There is no such saved level.";
         return false;
     }
-    s.doc["levels"][s.validAt[size_t(i)]][member] = value;
+    json& entry = s.doc["levels"][s.validAt[size_t(i)]];
+    if (members.contains("code")) entry.erase("level");
+    if (members.contains("level")) entry.erase("code");
+    entry.update(members);
     Write(s);
     return true;
 }
 
-std::optional<std::string> CodeFor(const LevelFile& level, std::string* error) {
+/// The members that store `level`: {"code": ...} for a level that can be played, {"level": ...}
+/// for a draft. Nullopt (with `error` for the player) for a level the editor cannot show or, when
+/// it can be played, one the share code cannot carry.
+std::optional<json> LevelMembers(const LevelFile& level, std::string* error) {
     std::string why;
-    auto code = level_code::Encode(level, &why);
-    if (!code && error) *error = "The level cannot be saved: " + why;
-    return code;
+    auto fail = [&] {
+        if (error) *error = "The level cannot be saved: " + why;
+        return std::nullopt;
+    };
+    const int cells = level.CellCount();
+    if (cells > 0 && cells % 3 == 0) {
+        std::optional<std::string> code = level_code::Encode(level, &why);
+        if (!code) return fail();
+        return json{{"code", *code}};
+    }
+    // A draft is written as it will be read back: the level file's text, parsed, that the editor
+    // can show.
+    const json text = json::parse(level_code::ToJsonText(level), nullptr, false);
+    std::optional<LevelFile> back = ParseLevelFile(text, "draft", &why);
+    if (!back || !EditorLevel::FromLevel(*back, &why)) return fail();
+    return json{{"level", text}};
 }
 
 }  // namespace
@@ -222,14 +259,14 @@ std::optional<LevelFile> Open(int id, std::string* error) {
         if (error) *error = "There is no such saved level.";
         return std::nullopt;
     }
-    return level_code::Decode(entry->code, error);
+    return entry->level;
 }
 
 std::optional<int> SaveNew(std::string_view name, const LevelFile& level, std::string* error) {
     const auto clean = CleanName(name, error);
     if (!clean) return std::nullopt;
-    const auto code = CodeFor(level, error);
-    if (!code) return std::nullopt;
+    const auto members = LevelMembers(level, error);
+    if (!members) return std::nullopt;
     Stored s = Read();
     if (int(s.valid.size()) >= kMaxLevels) {
         if (error)
@@ -237,19 +274,21 @@ std::optional<int> SaveNew(std::string_view name, const LevelFile& level, std::s
         return std::nullopt;
     }
     const int id = s.next++;
-    s.doc["levels"].push_back(json{{"id", id}, {"name", *clean}, {"code", *code}});
+    json entry{{"id", id}, {"name", *clean}};
+    entry.update(*members);
+    s.doc["levels"].push_back(std::move(entry));
     Write(s);
     return id;
 }
 
 bool Overwrite(int id, const LevelFile& level, std::string* error) {
-    const auto code = CodeFor(level, error);
-    return code && SetMember(id, "code", *code, error);
+    const auto members = LevelMembers(level, error);
+    return members && SetMembers(id, *members, error);
 }
 
 bool Rename(int id, std::string_view name, std::string* error) {
     const auto clean = CleanName(name, error);
-    return clean && SetMember(id, "name", *clean, error);
+    return clean && SetMembers(id, json{{"name", *clean}}, error);
 }
 
 bool Remove(int id) {

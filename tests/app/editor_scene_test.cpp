@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/sdk_standin.h"
 #include "app/lib/app.h"
 #include "app/lib/game_session.h"
 #include "core/level_code.h"
@@ -376,20 +377,8 @@ TEST_F(EditorSceneTest, TheBackKeyLeavesAtOnceWithoutChangesAndAsksWithThem) {
     Do(*s, {{"command", "until"}, {"scene", "Editor"}});
     Wait(*s, 0.5);
 
-    // Two tiles cannot be kept (a saved level is a playable one): the question stays up and
-    // Keep says why; nothing is stored and nothing is lost.
     ASSERT_TRUE(TapCell(*s, 0, 0));
     ASSERT_TRUE(TapCell(*s, 1, 0));
-    Do(*s, {{"command", "key"}, {"key", "Escape"}});
-    Wait(*s, 0.6);
-    Do(*s, {{"command", "press"}, {"button", "KeepWork/btnKeep"}});
-    EXPECT_EQ(Toast(*s), "Only a level with tiles in threes can be saved");
-    Wait(*s, 0.6);
-    EXPECT_TRUE(Active(*s, "KeepWork"));
-    EXPECT_EQ(Scene(*s), "Editor");
-    EXPECT_FALSE(Do(*s, {{"command", "prefs"}})["prefs"].contains("EditorMyLevels"));
-    Press(*s, "KeepWork/btnKeepClose");
-    Wait(*s, 0.3);
     ASSERT_TRUE(TapCell(*s, 2, 0));
 
     // Asked; the back key again (or the close button) stays with the work as it was.
@@ -437,6 +426,71 @@ TEST_F(EditorSceneTest, TheBackKeyLeavesAtOnceWithoutChangesAndAsksWithThem) {
     Wait(*s, 0.5);
     EXPECT_EQ(Text(*s, "txtTiles"), "Tiles: 0");
     EXPECT_EQ(Text(*s, "txtName"), "New level");
+}
+
+TEST_F(EditorSceneTest, HalfDoneWorkIsKeptAsADraftThatStillCannotBePlayedOrShared) {
+    auto s = LaunchEditor();
+    // As in a page: no quit question stands behind the back key, and the editor still answers it.
+    SetQuitPrompt({});
+    ASSERT_TRUE(TapCell(*s, 0, 0));
+    ASSERT_TRUE(TapCell(*s, 1, 0));
+    Do(*s, {{"command", "key"}, {"key", "Escape"}});
+    Wait(*s, 0.6);
+    ASSERT_TRUE(Active(*s, "KeepWork"));
+    Do(*s, {{"command", "key"}, {"key", "Escape"}});  // the back key again stays
+    Wait(*s, 0.6);
+    EXPECT_FALSE(Active(*s, "KeepWork"));
+    EXPECT_EQ(Scene(*s), "Editor");
+
+    Do(*s, {{"command", "key"}, {"key", "Escape"}});
+    Wait(*s, 0.6);
+    Press(*s, "KeepWork/btnKeep");
+    Do(*s, {{"command", "until"}, {"scene", "Menu"}});
+    json prefs = Do(*s, {{"command", "prefs"}})["prefs"];
+    ASSERT_TRUE(prefs.contains("EditorMyLevels"));
+    const json levels = json::parse(prefs["EditorMyLevels"].get<std::string>())["levels"];
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0]["name"], "My level 1");
+    EXPECT_TRUE(levels[0].contains("level"));
+
+    // The editor opens on it again, unchanged; it is still refused for play and sharing.
+    Wait(*s, 1.5);
+    Press(*s, "btnCreate");
+    Do(*s, {{"command", "until"}, {"scene", "Editor"}});
+    Wait(*s, 0.5);
+    EXPECT_EQ(Text(*s, "txtName"), "My level 1");
+    EXPECT_EQ(Text(*s, "txtTiles"), "Tiles: 2");
+    EXPECT_TRUE(Filled(*s, 0, 0));
+    EXPECT_TRUE(Filled(*s, 1, 0));
+    for (const char* button : {"btnPlaytest", "btnShare"}) {
+        SCOPED_TRACE(button);
+        Do(*s, {{"command", "press"}, {"button", button}});
+        EXPECT_EQ(Toast(*s), "Tiles: 2 is not a multiple of 3: add or remove tiles");
+        Wait(*s, 1);
+        EXPECT_EQ(Scene(*s), "Editor");
+    }
+    EXPECT_TRUE(eng::Device::recordingClipboard()->written().empty());
+
+    // One more tile and Save: the entry becomes a playable level.
+    ASSERT_TRUE(TapCell(*s, 2, 0));
+    Press(*s, "btnSave");
+    EXPECT_EQ(Toast(*s), "Saved in My levels");
+    prefs = Do(*s, {{"command", "prefs"}})["prefs"];
+    const json saved = json::parse(prefs["EditorMyLevels"].get<std::string>())["levels"];
+    ASSERT_EQ(saved.size(), 1u);
+    ASSERT_TRUE(saved[0].contains("code"));
+    EXPECT_EQ(level_code::Decode(saved[0]["code"].get<std::string>())->CellCount(), 3);
+
+    // The back key closes My levels before it leaves.
+    Press(*s, "btnMyLevels");
+    Wait(*s, 0.6);
+    ASSERT_TRUE(Active(*s, "MyLevelsPopup"));
+    Do(*s, {{"command", "key"}, {"key", "Escape"}});
+    Wait(*s, 0.6);
+    EXPECT_FALSE(Active(*s, "MyLevelsPopup"));
+    EXPECT_EQ(Scene(*s), "Editor");
+    Do(*s, {{"command", "key"}, {"key", "Escape"}});
+    Do(*s, {{"command", "until"}, {"scene", "Menu"}});
 }
 
 TEST_F(EditorSceneTest, MyLevelsListsOpensRenamesAndDeletes) {

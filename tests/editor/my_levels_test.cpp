@@ -31,6 +31,14 @@ LevelFile Row(int x) {
     return e.ToLevel();
 }
 
+/// Two tiles on a floor shifted by a third of a cell: a draft, but not one the editor draws.
+LevelFile OddDraft() {
+    LevelFile l = Row(0);
+    l.floors[0].rows = {"##"};
+    l.floors[0].offsetX = 0.4f;
+    return l;
+}
+
 std::vector<std::string> Errors() {
     std::vector<std::string> out;
     for (auto& l : eng::Debug::TakeCaptured())
@@ -99,8 +107,6 @@ TEST_F(MyLevels, SavedListedRenamedOverwrittenRemovedAndKeptAcrossARestart) {
 TEST_F(MyLevels, RefusalsLeaveTheStoreAsItWas) {
     const int id = *ml::SaveNew("Mine", Row(0));
     const std::string before = Prefs::GetString(ml::kKey);
-    LevelFile unplayable = Row(0);
-    unplayable.floors[0].rows = {"##"};
     struct Case {
         const char* name;
         bool (*act)(int id, std::string* error);
@@ -117,20 +123,12 @@ TEST_F(MyLevels, RefusalsLeaveTheStoreAsItWas) {
          "not valid text"},
         {"a control character",
          [](int, std::string* e) { return bool(ml::SaveNew("a\x07z", Row(0), e)); }, "control"},
-        {"two tiles",
-         [](int, std::string* e) {
-             LevelFile l = Row(0);
-             l.floors[0].rows = {"##"};
-             return bool(ml::SaveNew("Two", l, e));
-         },
-         "multiple of three"},
-        {"overwrite with two tiles",
-         [](int id, std::string* e) {
-             LevelFile l = Row(0);
-             l.floors[0].rows = {"##"};
-             return ml::Overwrite(id, l, e);
-         },
-         "multiple of three"},
+        {"a draft the editor cannot show",
+         [](int, std::string* e) { return bool(ml::SaveNew("Two", OddDraft(), e)); },
+         "shifted by other than half a cell"},
+        {"overwrite with a draft the editor cannot show",
+         [](int id, std::string* e) { return ml::Overwrite(id, OddDraft(), e); },
+         "shifted by other than half a cell"},
         {"rename to nothing", [](int id, std::string* e) { return ml::Rename(id, "", e); },
          "needs a name"},
         {"rename an unknown id", [](int id, std::string* e) { return ml::Rename(id + 1, "x", e); },
@@ -149,6 +147,68 @@ TEST_F(MyLevels, RefusalsLeaveTheStoreAsItWas) {
     EXPECT_TRUE(ml::SaveNew(std::string(ml::kMaxNameBytes, 'x'), Row(0)));
 }
 
+TEST_F(MyLevels, DraftsAreKeptAsTheEditorHoldsThemAndOldCodeEntriesStillRead) {
+    // What an earlier build stored: every entry a share code.
+    const std::string oldCode = *level_code::Encode(Row(0));
+    Prefs::SetString(ml::kKey,
+                     nlohmann::json{{"version", 1},
+                                    {"next", 2},
+                                    {"levels", {{{"id", 1}, {"name", "Old"}, {"code", oldCode}}}}}
+                         .dump());
+    std::optional<LevelFile> old = ml::Open(1);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->CellCount(), 3);
+    EXPECT_FALSE(ml::Find(1)->draft());
+
+    // Half done: four tiles over two floors, the upper one shifted, five kinds.
+    editor::EditorLevel work;
+    work.SetCell(-7, -7, true);
+    work.SetCell(7, 7, true);
+    work.AddFloor();
+    work.SetOffset(true, false);
+    work.SetCell(0, 0, true);
+    work.SetCell(1, 0, true);
+    work.SetKindCount(5);
+    std::string error;
+    const auto draft = ml::SaveNew("Half done", work.ToLevel(), &error);
+    ASSERT_TRUE(draft) << error;
+    const auto empty = ml::SaveNew("Nothing yet", editor::EditorLevel().ToLevel(), &error);
+    ASSERT_TRUE(empty) << error;
+    auto stored = [] { return nlohmann::json::parse(Prefs::GetString(ml::kKey))["levels"]; };
+    EXPECT_FALSE(stored()[1].contains("code"));
+    EXPECT_TRUE(stored()[1]["level"].is_object());
+    ASSERT_THAT(ml::List(), SizeIs(3));
+    EXPECT_TRUE(ml::List()[1].draft());
+    EXPECT_TRUE(ml::List()[2].draft());
+
+    // It reads back as the editor held it.
+    for (const auto& [id, level] :
+         {std::pair{*draft, work}, std::pair{*empty, editor::EditorLevel()}}) {
+        SCOPED_TRACE(id);
+        std::optional<LevelFile> file = ml::Open(id, &error);
+        ASSERT_TRUE(file) << error;
+        std::optional<editor::EditorLevel> back = editor::EditorLevel::FromLevel(*file, &error);
+        ASSERT_TRUE(back) << error;
+        ASSERT_EQ(back->FloorCount(), level.FloorCount());
+        for (int f = 0; f < level.FloorCount(); ++f) EXPECT_EQ(back->Floor(f), level.Floor(f)) << f;
+        EXPECT_EQ(back->Kinds(), level.Kinds());
+    }
+
+    // Finished, it is stored as its code; a code entry taken back to a draft loses its code.
+    work.SetCell(2, 0, true);
+    work.SetCell(3, 0, true);
+    ASSERT_TRUE(ml::Overwrite(*draft, work.ToLevel(), &error)) << error;
+    EXPECT_EQ(stored()[1]["code"], *level_code::Encode(work.ToLevel()));
+    EXPECT_FALSE(stored()[1].contains("level"));
+    LevelFile two = Row(0);
+    two.floors[0].rows = {"##"};
+    ASSERT_TRUE(ml::Overwrite(1, two, &error)) << error;
+    EXPECT_FALSE(stored()[0].contains("code"));
+    EXPECT_EQ(stored()[0]["name"], "Old");
+    EXPECT_EQ(ml::Open(1)->CellCount(), 2);
+    EXPECT_THAT(Errors(), SizeIs(0));
+}
+
 TEST_F(MyLevels, AFullListRefusesANewLevel) {
     for (int i = 0; i < ml::kMaxLevels; ++i)
         ASSERT_TRUE(ml::SaveNew("L" + std::to_string(i), Row(0)));
@@ -162,24 +222,36 @@ TEST_F(MyLevels, DamagedEntriesAreLeftOutLoggedOnceAndKept) {
     const std::string good = *level_code::Encode(Row(0));
     std::string damagedCode = good;
     damagedCode[10] = damagedCode[10] == 'A' ? 'B' : 'A';
-    const nlohmann::json doc = {{"version", 1},
-                                {"next", 3},
-                                {"levels",
-                                 {{{"id", 1}, {"name", "Good"}, {"code", good}},
-                                  "not an object",
-                                  {{"id", 2}, {"name", "Damaged code"}, {"code", damagedCode}},
-                                  {{"id", 9}, {"code", good}},
-                                  {{"id", 1}, {"name", "Same id"}, {"code", good}},
-                                  {{"name", "No id"}, {"code", good}}}}};
+    const nlohmann::json doc = {
+        {"version", 1},
+        {"next", 3},
+        {"levels",
+         {{{"id", 1}, {"name", "Good"}, {"code", good}},
+          "not an object",
+          {{"id", 2}, {"name", "Damaged code"}, {"code", damagedCode}},
+          {{"id", 9}, {"code", good}},
+          {{"id", 1}, {"name", "Same id"}, {"code", good}},
+          {{"name", "No id"}, {"code", good}},
+          {{"id", 3}, {"name", "Neither"}},
+          {{"id", 4},
+           {"name", "No floors"},
+           {"level", {{"kinds", {1, 2, 3, 4}}, {"floors", nlohmann::json::array()}}}},
+          {{"id", 5},
+           {"name", "Off the grid"},
+           {"level",
+            {{"kinds", {1, 2, 3, 4}}, {"floors", {{{"origin", {40, 0}}, {"rows", {"##"}}}}}}}}}}};
     Prefs::SetString(ml::kKey, doc.dump());
     auto list = ml::List();
     ASSERT_THAT(list, SizeIs(1));
     EXPECT_EQ(list[0].name, "Good");
     const auto errors = Errors();
-    ASSERT_THAT(errors, SizeIs(5));
+    ASSERT_THAT(errors, SizeIs(8));
     EXPECT_THAT(errors[1], HasSubstr("check does not match"));
     EXPECT_THAT(errors[2], HasSubstr("no usable name"));
     EXPECT_THAT(errors[3], HasSubstr("another entry's"));
+    EXPECT_THAT(errors[5], HasSubstr("no code and no level"));
+    EXPECT_THAT(errors[6], HasSubstr("no floors"));
+    EXPECT_THAT(errors[7], HasSubstr("outside the editor's grid"));
     ml::List();
     EXPECT_THAT(Errors(), SizeIs(0)) << "each fault is logged once";
 
@@ -187,10 +259,10 @@ TEST_F(MyLevels, DamagedEntriesAreLeftOutLoggedOnceAndKept) {
     const int id = *ml::SaveNew("New", Row(3));
     EXPECT_EQ(id, 10);
     const auto stored = nlohmann::json::parse(Prefs::GetString(ml::kKey));
-    ASSERT_EQ(stored["levels"].size(), 7u);
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(stored["levels"][i], doc["levels"][i]) << i;
+    ASSERT_EQ(stored["levels"].size(), 10u);
+    for (size_t i = 0; i < 9; ++i) EXPECT_EQ(stored["levels"][i], doc["levels"][i]) << i;
     EXPECT_TRUE(ml::Remove(1));
-    EXPECT_EQ(nlohmann::json::parse(Prefs::GetString(ml::kKey))["levels"].size(), 6u);
+    EXPECT_EQ(nlohmann::json::parse(Prefs::GetString(ml::kKey))["levels"].size(), 9u);
 }
 
 TEST_F(MyLevels, ADamagedListIsMovedAsideAndTheListStartsEmpty) {

@@ -45,11 +45,9 @@ QuitConfirm* CreateQuitConfirm(eng::Transform* parent) {
 }
 
 void ToggleQuitConfirm() {
-    // The level editor answers the back key itself: back to the menu, asking to keep its work.
-    if (editor::EditorScreen* screen = editor::EditorScreen::instance.get()) {
-        screen->Back();
-        return;
-    }
+    // The level editor answers the back key itself (its popup, or the menu after asking to keep
+    // its work), on the desktop and in a page alike.
+    if (editor::EditorScreen::instance) return;
     if (QuitConfirm* up = QuitConfirm::instance.get()) {
         up->Toggle();
         return;
