@@ -15,29 +15,22 @@ namespace editor {
 
 void MyLevelsPopup::Start() {
     EditorPopup::Start();
-    eng::Ref<MyLevelsPopup> self = this;
-    auto bind = [&](const eng::Ref<TBUIButton>& button, auto handler) {
-        if (!button) return;
-        button->OnPointerClickCallBack_Completed.Add([self, handler] {
-            if (self) handler(self.get());
-        });
-    };
-    bind(btnClose, [](MyLevelsPopup* p) { p->Close(); });
-    bind(btnPrev, [](MyLevelsPopup* p) { p->TouchPrev(); });
-    bind(btnNext, [](MyLevelsPopup* p) { p->TouchNext(); });
-    bind(btnNew, [](MyLevelsPopup* p) { p->TouchNew(); });
+    BindClick(btnClose, this, [](MyLevelsPopup* p) { p->Close(); });
+    BindClick(btnPrev, this, &MyLevelsPopup::TouchPrev);
+    BindClick(btnNext, this, &MyLevelsPopup::TouchNext);
+    BindClick(btnNew, this, &MyLevelsPopup::TouchNew);
     for (int i = 0; i < int(rows.size()); ++i) {
-        bind(rows[size_t(i)].btnOpen, [i](MyLevelsPopup* p) { p->TouchOpen(i); });
-        bind(rows[size_t(i)].btnRename, [i](MyLevelsPopup* p) { p->TouchRename(i); });
-        bind(rows[size_t(i)].btnDelete, [i](MyLevelsPopup* p) { p->TouchDelete(i); });
+        BindClick(rows[size_t(i)].btnOpen, this, [i](MyLevelsPopup* p) { p->TouchOpen(i); });
+        BindClick(rows[size_t(i)].btnRename, this, [i](MyLevelsPopup* p) { p->TouchRename(i); });
+        BindClick(rows[size_t(i)].btnDelete, this, [i](MyLevelsPopup* p) { p->TouchDelete(i); });
     }
     for (size_t i = 0; i < keys.size() && i < std::strlen(kKeys); ++i) {
         const char letter = kKeys[i];
-        bind(keys[i], [letter](MyLevelsPopup* p) { p->TouchKey(letter); });
+        BindClick(keys[i], this, [letter](MyLevelsPopup* p) { p->TouchKey(letter); });
     }
-    bind(btnKeyBack, [](MyLevelsPopup* p) { p->TouchKeyBack(); });
-    bind(btnRenameOk, [](MyLevelsPopup* p) { p->TouchRenameOk(); });
-    bind(btnRenameCancel, [](MyLevelsPopup* p) { p->TouchRenameCancel(); });
+    BindClick(btnKeyBack, this, &MyLevelsPopup::TouchKeyBack);
+    BindClick(btnRenameOk, this, &MyLevelsPopup::TouchRenameOk);
+    BindClick(btnRenameCancel, this, &MyLevelsPopup::TouchRenameCancel);
 }
 
 void MyLevelsPopup::Opening() {

@@ -125,3 +125,14 @@ void BindClick(const eng::Ref<TBUIButton>& button, T* owner, void (T::*handler)(
         if (T* o = self.get()) (o->*handler)();
     });
 }
+
+/// The same for a handler that takes the owner (`handler(owner)`): a lambda carrying what the
+/// button stands for, such as a row's index.
+template <class T, class F>
+void BindClick(const eng::Ref<TBUIButton>& button, T* owner, F handler) {
+    if (!button) return;
+    eng::Ref<T> self = owner;
+    button->OnPointerClickCallBack_Completed.Add([self, handler] {
+        if (T* o = self.get()) handler(o);
+    });
+}

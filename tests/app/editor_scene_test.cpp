@@ -47,11 +47,25 @@ class EditorSceneTest : public ::testing::Test {
         auto s = std::make_unique<app::GameSession>(o, kExe, err);
         EXPECT_TRUE(s->ok()) << err.str();
         Do(*s, {{"command", "until"}, {"scene", "Menu"}});
-        Wait(*s, 1.5);
-        Press(*s, "btnCreate");
-        Do(*s, {{"command", "until"}, {"scene", "Editor"}});
-        Wait(*s, 0.5);
+        EnterEditor(*s);
         return s;
+    }
+    /// From the menu into the editor, its entrance done.
+    void EnterEditor(app::GameSession& s) {
+        Wait(s, 1.5);
+        Press(s, "btnCreate");
+        Do(s, {{"command", "until"}, {"scene", "Editor"}});
+        Wait(s, 0.5);
+    }
+    /// Playtest and Share both refuse the level with `toast`, and the editor stays on it.
+    void ExpectPlayAndShareRefused(app::GameSession& s, const std::string& toast) {
+        for (const char* button : {"btnPlaytest", "btnShare"}) {
+            SCOPED_TRACE(button);
+            Do(s, {{"command", "press"}, {"button", button}});
+            EXPECT_EQ(Toast(s), toast);
+            Wait(s, 1);
+            EXPECT_EQ(Scene(s), "Editor");
+        }
     }
     json Do(app::GameSession& s, const json& command) {
         json reply = s.script().Execute(command);
@@ -285,21 +299,11 @@ TEST_F(EditorSceneTest, TheWinRatesAndTheirWordFollowEveryChange) {
 TEST_F(EditorSceneTest, PlayAndShareRefuseALevelThatCannotBePlayedAndLeaveItAsItWas) {
     auto s = LaunchEditor();
     auto& clipboard = *eng::Device::recordingClipboard();
-    for (const char* button : {"btnPlaytest", "btnShare"}) {
-        SCOPED_TRACE(button);
-        Do(*s, {{"command", "press"}, {"button", button}});
-        EXPECT_EQ(Toast(*s), "Place some tiles first");
-    }
+    ExpectPlayAndShareRefused(*s, "Place some tiles first");
     ASSERT_TRUE(TapCell(*s, 0, 0));
     ASSERT_TRUE(TapCell(*s, 1, 0));
-    for (const char* button : {"btnPlaytest", "btnShare"}) {
-        SCOPED_TRACE(button);
-        Do(*s, {{"command", "press"}, {"button", button}});
-        EXPECT_EQ(Toast(*s), "Tiles: 2 is not a multiple of 3: add or remove tiles");
-        Wait(*s, 1);
-        EXPECT_EQ(Scene(*s), "Editor");
-        EXPECT_EQ(Text(*s, "txtTiles"), "Tiles: 2");
-    }
+    ExpectPlayAndShareRefused(*s, "Tiles: 2 is not a multiple of 3: add or remove tiles");
+    EXPECT_EQ(Text(*s, "txtTiles"), "Tiles: 2");
     EXPECT_TRUE(clipboard.written().empty());
 
     // With a third tile the code goes to the clipboard, and it holds this level.
@@ -372,10 +376,7 @@ TEST_F(EditorSceneTest, TheBackKeyLeavesAtOnceWithoutChangesAndAsksWithThem) {
     // Nothing drawn: straight back to the menu.
     Do(*s, {{"command", "key"}, {"key", "Escape"}});
     Do(*s, {{"command", "until"}, {"scene", "Menu"}});
-    Wait(*s, 1.5);
-    Press(*s, "btnCreate");
-    Do(*s, {{"command", "until"}, {"scene", "Editor"}});
-    Wait(*s, 0.5);
+    EnterEditor(*s);
 
     ASSERT_TRUE(TapCell(*s, 0, 0));
     ASSERT_TRUE(TapCell(*s, 1, 0));
@@ -406,10 +407,7 @@ TEST_F(EditorSceneTest, TheBackKeyLeavesAtOnceWithoutChangesAndAsksWithThem) {
     json prefs = Do(*s, {{"command", "prefs"}})["prefs"];
     ASSERT_TRUE(prefs.contains("EditorMyLevels"));
     EXPECT_NE(prefs["EditorMyLevels"].dump().find("My level 1"), std::string::npos);
-    Wait(*s, 1.5);
-    Press(*s, "btnCreate");
-    Do(*s, {{"command", "until"}, {"scene", "Editor"}});
-    Wait(*s, 0.5);
+    EnterEditor(*s);
     EXPECT_EQ(Text(*s, "txtName"), "My level 1");
     EXPECT_EQ(Text(*s, "txtTiles"), "Tiles: 3");
 
@@ -420,10 +418,7 @@ TEST_F(EditorSceneTest, TheBackKeyLeavesAtOnceWithoutChangesAndAsksWithThem) {
     Press(*s, "KeepWork/btnDiscard");
     Do(*s, {{"command", "until"}, {"scene", "Menu"}});
     EXPECT_EQ(Do(*s, {{"command", "prefs"}})["prefs"]["EditorMyLevels"], prefs["EditorMyLevels"]);
-    Wait(*s, 1.5);
-    Press(*s, "btnCreate");
-    Do(*s, {{"command", "until"}, {"scene", "Editor"}});
-    Wait(*s, 0.5);
+    EnterEditor(*s);
     EXPECT_EQ(Text(*s, "txtTiles"), "Tiles: 0");
     EXPECT_EQ(Text(*s, "txtName"), "New level");
 }
@@ -454,21 +449,12 @@ TEST_F(EditorSceneTest, HalfDoneWorkIsKeptAsADraftThatStillCannotBePlayedOrShare
     EXPECT_TRUE(levels[0].contains("level"));
 
     // The editor opens on it again, unchanged; it is still refused for play and sharing.
-    Wait(*s, 1.5);
-    Press(*s, "btnCreate");
-    Do(*s, {{"command", "until"}, {"scene", "Editor"}});
-    Wait(*s, 0.5);
+    EnterEditor(*s);
     EXPECT_EQ(Text(*s, "txtName"), "My level 1");
     EXPECT_EQ(Text(*s, "txtTiles"), "Tiles: 2");
     EXPECT_TRUE(Filled(*s, 0, 0));
     EXPECT_TRUE(Filled(*s, 1, 0));
-    for (const char* button : {"btnPlaytest", "btnShare"}) {
-        SCOPED_TRACE(button);
-        Do(*s, {{"command", "press"}, {"button", button}});
-        EXPECT_EQ(Toast(*s), "Tiles: 2 is not a multiple of 3: add or remove tiles");
-        Wait(*s, 1);
-        EXPECT_EQ(Scene(*s), "Editor");
-    }
+    ExpectPlayAndShareRefused(*s, "Tiles: 2 is not a multiple of 3: add or remove tiles");
     EXPECT_TRUE(eng::Device::recordingClipboard()->written().empty());
 
     // One more tile and Save: the entry becomes a playable level.
