@@ -71,7 +71,7 @@ void MyLevelsPopup::ShowPage() {
         const bool shown = i < saved.size();
         if (row.root) row.root->SetActive(shown);
         if (!shown) continue;
-        if (row.txtName) row.txtName->text = saved[i].name;
+        if (row.txtName) row.txtName->text = saved[i].name + (saved[i].draft() ? " (draft)" : "");
         if (row.txtDelete) row.txtDelete->text = r == armedRow_ ? "Sure?" : "Delete";
     }
     if (txtPage) txtPage->text = std::to_string(page_ + 1) + "/" + std::to_string(pages);

@@ -456,6 +456,15 @@ TEST_F(EditorSceneTest, HalfDoneWorkIsKeptAsADraftThatStillCannotBePlayedOrShare
     EXPECT_TRUE(Filled(*s, 1, 0));
     ExpectPlayAndShareRefused(*s, "Tiles: 2 is not a multiple of 3: add or remove tiles");
     EXPECT_TRUE(eng::Device::recordingClipboard()->written().empty());
+    // My levels says it is a draft, and the back key closes the list before it leaves.
+    Press(*s, "btnMyLevels");
+    Wait(*s, 0.6);
+    ASSERT_TRUE(Active(*s, "MyLevelsPopup"));
+    EXPECT_EQ(Text(*s, "MyLevel_0/txtName"), "My level 1 (draft)");
+    Do(*s, {{"command", "key"}, {"key", "Escape"}});
+    Wait(*s, 0.6);
+    EXPECT_FALSE(Active(*s, "MyLevelsPopup"));
+    EXPECT_EQ(Scene(*s), "Editor");
 
     // One more tile and Save: the entry becomes a playable level.
     ASSERT_TRUE(TapCell(*s, 2, 0));
@@ -467,15 +476,12 @@ TEST_F(EditorSceneTest, HalfDoneWorkIsKeptAsADraftThatStillCannotBePlayedOrShare
     ASSERT_TRUE(saved[0].contains("code"));
     EXPECT_EQ(level_code::Decode(saved[0]["code"].get<std::string>())->CellCount(), 3);
 
-    // The back key closes My levels before it leaves.
     Press(*s, "btnMyLevels");
     Wait(*s, 0.6);
-    ASSERT_TRUE(Active(*s, "MyLevelsPopup"));
+    EXPECT_EQ(Text(*s, "MyLevel_0/txtName"), "My level 1");
     Do(*s, {{"command", "key"}, {"key", "Escape"}});
     Wait(*s, 0.6);
-    EXPECT_FALSE(Active(*s, "MyLevelsPopup"));
-    EXPECT_EQ(Scene(*s), "Editor");
-    Do(*s, {{"command", "key"}, {"key", "Escape"}});
+    Do(*s, {{"command", "key"}, {"key", "Escape"}});  // nothing unsaved: straight to the menu
     Do(*s, {{"command", "until"}, {"scene", "Menu"}});
 }
 
