@@ -19,6 +19,7 @@
 #include "ads/sdk_standin.h"
 #include "app/lib/app.h"
 #include "app/lib/game_session.h"
+#include "app/script_run.h"
 #include "core/level_code.h"
 #include "core/level_file.h"
 #include "editor/editor_level.h"
@@ -29,22 +30,12 @@ using nlohmann::json;
 
 namespace {
 
-class EditorSceneTest : public ::testing::Test {
+class EditorSceneTest : public app_test::SessionTest {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("fruitstack-editor-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
+    EditorSceneTest() : SessionTest("fruitstack-editor") {}
     /// A fresh install headless, in the editor with its entrance done.
     std::unique_ptr<app::GameSession> LaunchEditor() {
-        app::Options o;
-        o.headless = true;
-        o.seed = 5;
-        o.dataDir = (dir / "data").string();
-        auto s = std::make_unique<app::GameSession>(o, kExe, err);
+        auto s = std::make_unique<app::GameSession>(Headless(), kExe, err);
         EXPECT_TRUE(s->ok()) << err.str();
         Do(*s, {{"command", "until"}, {"scene", "Menu"}});
         EnterEditor(*s);
@@ -67,14 +58,6 @@ class EditorSceneTest : public ::testing::Test {
             EXPECT_EQ(Scene(s), "Editor");
         }
     }
-    json Do(app::GameSession& s, const json& command) {
-        json reply = s.script().Execute(command);
-        EXPECT_EQ(reply["ok"], true) << command.dump() << " -> " << reply.dump();
-        return reply;
-    }
-    json Find(app::GameSession& s, const std::string& name) {
-        return Do(s, {{"command", "find"}, {"name", name}});
-    }
     std::string Text(app::GameSession& s, const std::string& name) {
         json f = Find(s, name);
         return f.value("text", std::string("<no text>"));
@@ -84,9 +67,6 @@ class EditorSceneTest : public ::testing::Test {
     }
     std::string Scene(app::GameSession& s) {
         return Do(s, {{"command", "state"}})["state"]["scene"];
-    }
-    void Wait(app::GameSession& s, double seconds) {
-        Do(s, {{"command", "wait"}, {"seconds", seconds}});
     }
     /// Presses a button (it must be the top-most target there) and lets its press animation end.
     void Press(app::GameSession& s, const std::string& name) {
@@ -142,10 +122,6 @@ class EditorSceneTest : public ::testing::Test {
         text << in.rdbuf();
         return ParseLevelText(text.str(), "Level" + std::to_string(n));
     }
-
-    static constexpr const char* kExe = FRUITSTACK_SOURCE_ASSETS "/../build/fruitstack";
-    fs::path dir;
-    std::ostringstream err;
 };
 
 TEST_F(EditorSceneTest,

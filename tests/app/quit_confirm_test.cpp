@@ -16,47 +16,24 @@
 #include "app/lib/app.h"
 #include "app/lib/game_session.h"
 #include "app/lib/window_loop.h"
+#include "app/script_run.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-class QuitConfirmTest : public ::testing::Test {
+class QuitConfirmTest : public app_test::SessionTest {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("fruitstack-quit-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    app::Options Headless() const {
-        app::Options o;
-        o.headless = true;
-        o.seed = 5;
-        o.dataDir = (dir / "data").string();
-        return o;
-    }
+    QuitConfirmTest() : SessionTest("fruitstack-quit") {}
     std::unique_ptr<app::GameSession> Launch() {
         auto s = std::make_unique<app::GameSession>(Headless(), kExe, err);
         EXPECT_TRUE(s->ok()) << err.str();
         return s;
     }
-    json Do(app::GameSession& s, const json& command) {
-        json reply = s.script().Execute(command);
-        EXPECT_EQ(reply["ok"], true) << command.dump() << " -> " << reply.dump();
-        return reply;
-    }
-    json Find(app::GameSession& s, const std::string& name) {
-        return Do(s, {{"command", "find"}, {"name", name}});
-    }
     json State(app::GameSession& s) { return Do(s, {{"command", "state"}})["state"]; }
     void Key(app::GameSession& s, const std::string& key) {
         Do(s, {{"command", "key"}, {"key", key}});
-    }
-    void Wait(app::GameSession& s, double seconds) {
-        Do(s, {{"command", "wait"}, {"seconds", seconds}});
     }
     void ToMenu(app::GameSession& s) {
         Do(s, {{"command", "until"}, {"scene", "Menu"}});
@@ -85,10 +62,6 @@ class QuitConfirmTest : public ::testing::Test {
         EXPECT_EQ(Find(s, "QuitConfirm")["activeInHierarchy"], false) << way;
         EXPECT_EQ(State(s)["timeScale"], 1.0) << way;
     }
-
-    static constexpr const char* kExe = FRUITSTACK_SOURCE_ASSETS "/../build/fruitstack";
-    fs::path dir;
-    std::ostringstream err;
 };
 
 TEST_F(QuitConfirmTest, OnTheMenuTheBackKeyAsksAndEachWayOfStayingClosesIt) {

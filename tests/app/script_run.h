@@ -9,11 +9,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/lib/app.h"
+#include "app/lib/game_session.h"
 
 namespace app_test {
 
@@ -43,5 +45,46 @@ inline std::vector<nlohmann::json> RunScript(const std::vector<std::string>& lin
     fs::remove_all(dir);
     return replies;
 }
+
+/// A test of one game session driven command by command: a fresh temporary folder named `name`
+/// and the process id for its data, removed afterwards, and the commands it sends, each expected
+/// to succeed.
+class SessionTest : public ::testing::Test {
+  protected:
+    explicit SessionTest(std::string name) : name_(std::move(name)) {}
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / (name_ + "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    /// A fresh install run headless on seed 5, its data in the test's folder.
+    app::Options Headless() const {
+        app::Options o;
+        o.headless = true;
+        o.seed = 5;
+        o.dataDir = (dir / "data").string();
+        return o;
+    }
+    nlohmann::json Do(app::GameSession& s, const nlohmann::json& command) {
+        nlohmann::json reply = s.script().Execute(command);
+        EXPECT_EQ(reply["ok"], true) << command.dump() << " -> " << reply.dump();
+        return reply;
+    }
+    nlohmann::json Find(app::GameSession& s, const std::string& name) {
+        return Do(s, {{"command", "find"}, {"name", name}});
+    }
+    void Wait(app::GameSession& s, double seconds) {
+        Do(s, {{"command", "wait"}, {"seconds", seconds}});
+    }
+
+    static constexpr const char* kExe = FRUITSTACK_SOURCE_ASSETS "/../build/fruitstack";
+    std::filesystem::path dir;
+    std::ostringstream err;
+
+  private:
+    std::string name_;
+};
 
 }  // namespace app_test
