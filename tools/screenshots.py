@@ -19,6 +19,20 @@ import sys
 import tempfile
 
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def command_line(doc, seed, game="build/release/fruitstack"):
+    """A screenshot tool's command line, described by the first line of `doc`: --game (the built
+    game, `game` under the repository by default), --out (docs/screenshots) and --seed (`seed`).
+    A tool adds its own options to it."""
+    ap = argparse.ArgumentParser(description=doc.splitlines()[0])
+    ap.add_argument("--game", default=os.path.join(ROOT, game))
+    ap.add_argument("--out", default=os.path.join(ROOT, "docs/screenshots"))
+    ap.add_argument("--seed", type=int, default=seed)
+    return ap
+
+
 class Game:
     """The game with its script on a pipe: one command out, one reply back."""
 
@@ -132,11 +146,7 @@ def wide_window(args):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--game", default=os.path.join(root, "build/release/fruitstack"))
-    ap.add_argument("--out", default=os.path.join(root, "docs/screenshots"))
-    ap.add_argument("--seed", type=int, default=7)
+    ap = command_line(__doc__, seed=7)
     args = ap.parse_args()
 
     data = tempfile.mkdtemp(prefix="fruitstack-shots-")

@@ -10,22 +10,17 @@ offers its prize (reward.png). Standard library only; the game must be built fir
     python3 tools/screenshots_chest.py [--game build/release/fruitstack] [--out docs/screenshots]
 """
 
-import argparse
 import os
 import shutil
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from screenshots import Game  # noqa: E402
+from screenshots import Game, command_line  # noqa: E402
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--game", default=os.path.join(root, "build/release/fruitstack"))
-    ap.add_argument("--out", default=os.path.join(root, "docs/screenshots"))
-    ap.add_argument("--seed", type=int, default=11)
+    ap = command_line(__doc__, seed=11)
     args = ap.parse_args()
 
     data = tempfile.mkdtemp(prefix="fruitstack-chest-shots-")

@@ -13,7 +13,6 @@ be built first.
     python3 tools/screenshots_editor.py [--game build/release/fruitstack] [--out docs/screenshots]
 """
 
-import argparse
 import json
 import os
 import shutil
@@ -23,7 +22,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from screenshots import Game  # noqa: E402
+from screenshots import ROOT, Game, command_line  # noqa: E402
 
 # The pyramid: each floor's columns and rows (cell coordinates), bottom floor first; each floor
 # above sits on the gaps of the one under it (the editor gives a new floor the other offsets).
@@ -43,11 +42,7 @@ def wait_rating(game, timeout=60):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--game", default=os.path.join(root, "build/release/fruitstack"))
-    ap.add_argument("--out", default=os.path.join(root, "docs/screenshots"))
-    ap.add_argument("--seed", type=int, default=11)
+    ap = command_line(__doc__, seed=11)
     args = ap.parse_args()
 
     data = tempfile.mkdtemp(prefix="fruitstack-editor-shots-")
@@ -99,7 +94,7 @@ def main():
         print("the pyramid's share code: %d characters" % len(code))
     # A shipped level shared as a code, as a link opens it: played, then "Edit" opens it in the
     # editor on its top floor with the seven below dimmed.
-    level = os.path.join(root, "assets/NewLevel/Level767.json")
+    level = os.path.join(ROOT, "assets/NewLevel/Level767.json")
     shared_code = subprocess.run([args.game, "--level-code", level], capture_output=True,
                                  text=True, check=True).stdout.strip()
     argv = [args.game, "--window", "1080x1920", "--script", "-", "--seed", str(args.seed),

@@ -10,22 +10,17 @@ and breaks it (piggy-bank-reward.png). Standard library only; the game must be b
     python3 tools/screenshots_skins.py [--game build/release/fruitstack] [--out docs/screenshots]
 """
 
-import argparse
 import os
 import shutil
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from screenshots import Game, pick_to_clear, play  # noqa: E402
+from screenshots import Game, command_line, pick_to_clear, play  # noqa: E402
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--game", default=os.path.join(root, "build/release/fruitstack"))
-    ap.add_argument("--out", default=os.path.join(root, "docs/screenshots"))
-    ap.add_argument("--seed", type=int, default=7)
+    ap = command_line(__doc__, seed=7)
     ap.add_argument("--skin", type=int, default=4)
     args = ap.parse_args()
 

@@ -9,14 +9,13 @@ first.
     python3 tools/screenshots_spin.py [--game build/spin/fruitstack] [--out docs/screenshots]
 """
 
-import argparse
 import os
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from screenshots import Game as BaseGame  # noqa: E402
+from screenshots import Game as BaseGame, command_line  # noqa: E402
 
 # Seconds from 1970 to 2020-01-01 00:00:00 UTC, and in a day.
 EPOCH_2020 = 1577836800
@@ -31,11 +30,7 @@ class Game(BaseGame):
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--game", default=os.path.join(root, "build/spin/fruitstack"))
-    ap.add_argument("--out", default=os.path.join(root, "docs/screenshots"))
-    ap.add_argument("--seed", type=int, default=11)
+    ap = command_line(__doc__, seed=11, game="build/spin/fruitstack")
     ap.add_argument("--all", action="store_true",
                     help="also the wheel's entrance and its prize (spin-*.png)")
     args = ap.parse_args()
