@@ -74,6 +74,13 @@ class EditorSceneTest : public app_test::SessionTest {
         EXPECT_EQ(r["reached"], true) << name;
         Wait(s, 0.4);
     }
+    /// Pressing `button` is refused with a toast saying `word`, and `field` still reads `text`.
+    void ExpectRefused(app::GameSession& s, const std::string& button, const std::string& word,
+                       const std::string& field, const std::string& text) {
+        Do(s, {{"command", "press"}, {"button", button}});
+        EXPECT_NE(Toast(s).find(word), std::string::npos) << button;
+        EXPECT_EQ(Text(s, field), text) << button;
+    }
     /// A tap on a cell of the current floor; whether it holds a tile afterwards.
     bool TapCell(app::GameSession& s, int x, int y) {
         Press(s, Cell(x, y));
@@ -211,9 +218,7 @@ TEST_F(EditorSceneTest, FloorsAreAddedShiftedReorderedAndRemovedWithTheFloorsBel
     // Ten floors at most: the eleventh is refused with a word.
     for (int i = 0; i < 8; ++i) Press(*s, "btnAddFloor");
     EXPECT_EQ(Text(*s, "txtFloor"), "Floor 10/10");
-    Do(*s, {{"command", "press"}, {"button", "btnAddFloor"}});
-    EXPECT_NE(Toast(*s).find("at most 10 floors"), std::string::npos);
-    EXPECT_EQ(Text(*s, "txtFloor"), "Floor 10/10");
+    ExpectRefused(*s, "btnAddFloor", "at most 10 floors", "txtFloor", "Floor 10/10");
 }
 
 TEST_F(EditorSceneTest, AFullLevelRefusesTheTileBeyondItsLimitWithAWord) {
@@ -238,14 +243,10 @@ TEST_F(EditorSceneTest, AFullLevelRefusesTheTileBeyondItsLimitWithAWord) {
 TEST_F(EditorSceneTest, KindsStayBetweenFourAndTwenty) {
     auto s = LaunchEditor();
     EXPECT_EQ(Text(*s, "txtKinds"), "4");
-    Do(*s, {{"command", "press"}, {"button", "btnKindsLess"}});
-    EXPECT_NE(Toast(*s).find("at least 4 kinds"), std::string::npos);
-    EXPECT_EQ(Text(*s, "txtKinds"), "4");
+    ExpectRefused(*s, "btnKindsLess", "at least 4 kinds", "txtKinds", "4");
     for (int i = 0; i < 16; ++i) Press(*s, "btnKindsMore");
     EXPECT_EQ(Text(*s, "txtKinds"), "20");
-    Do(*s, {{"command", "press"}, {"button", "btnKindsMore"}});
-    EXPECT_NE(Toast(*s).find("at most 20 kinds"), std::string::npos);
-    EXPECT_EQ(Text(*s, "txtKinds"), "20");
+    ExpectRefused(*s, "btnKindsMore", "at most 20 kinds", "txtKinds", "20");
 }
 
 TEST_F(EditorSceneTest, TheWinRatesAndTheirWordFollowEveryChange) {
