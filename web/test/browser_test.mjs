@@ -6,9 +6,9 @@
 //
 // node --experimental-websocket web/test/browser_test.mjs --url URL --chromium BIN
 //      --profile DIR --out DIR [--pidfile FILE] [--assets DIR] [--measure] [--shots DIR]
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { openPage, sleep, startChromium } from './chromium.mjs';
 import { decodePng } from './png.mjs';
 
 const args = {};
@@ -21,140 +21,30 @@ for (let i = 2; i < process.argv.length; i++) {
 }
 const url = args.url, out = args.out || 'build/web-test';
 fs.mkdirSync(out, { recursive: true });
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const problems = [];
 const figures = {};
 
 // --- Chromium, started and stopped by this test (a restart keeps the profile) ----------------
-let chromium = null, devtools = 0;
-async function startChromium() {
-  const portFile = path.join(args.profile, 'DevToolsActivePort');
-  fs.rmSync(portFile, { force: true });
-  const log = fs.openSync(path.join(out, 'chromium.log'), 'a');
-  chromium = spawn(args.chromium, ['--headless=new', '--no-sandbox', '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check',
-    '--disable-extensions', '--mute-audio', `--user-data-dir=${args.profile}`,
-    '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0', '--window-size=540,960',
-    'about:blank'], { stdio: ['ignore', log, log] });
-  fs.closeSync(log);
-  if (args.pidfile) fs.writeFileSync(args.pidfile, String(chromium.pid));
-  const exited = new Promise((r) => chromium.once('exit', () => {
-    if (args.pidfile) fs.rmSync(args.pidfile, { force: true });
-    r();
-  }));
-  chromium.exited = exited;
-  // Chromium writes the port it chose into the profile once it listens.
-  for (let i = 0; i < 200; i++) {
-    const text = fs.existsSync(portFile) ? fs.readFileSync(portFile, 'utf8') : '';
-    if (/^\d+\n/.test(text)) {
-      devtools = Number(text.split('\n')[0]);
-      return;
-    }
-    if (chromium.exitCode !== null) break;
-    await sleep(50);
-  }
-  throw new Error('Chromium did not open its DevTools port (see chromium.log)');
-}
-
-// Closes Chromium as a player would close the browser: it writes the profile's storage out.
-async function stopChromium() {
-  if (!chromium || chromium.exitCode !== null) return;
-  try {
-    const version = await (await fetch(`http://127.0.0.1:${devtools}/json/version`)).json();
-    const ws = new WebSocket(version.webSocketDebuggerUrl);
-    await new Promise((ok, bad) => { ws.onopen = ok; ws.onerror = bad; });
-    ws.send(JSON.stringify({ id: 1, method: 'Browser.close' }));
-  } catch (e) { chromium.kill(); }
-  const timer = setTimeout(() => chromium.kill('SIGKILL'), 15000);
-  await chromium.exited;
-  clearTimeout(timer);
-}
-// At the end: Chromium ended and gone before the profile folder is removed.
-async function endChromium() {
-  if (!chromium || chromium.exitCode !== null) return;
-  chromium.kill();
-  const timer = setTimeout(() => chromium.kill('SIGKILL'), 5000);
-  await chromium.exited;
-  clearTimeout(timer);
-}
-process.on('exit', () => { if (chromium && chromium.exitCode === null) chromium.kill('SIGKILL'); });
-
-// --- the DevTools connection ------------------------------------------------------------------
+let chromium = null;
+const launch = async () => {
+  chromium = await startChromium({ bin: args.chromium, profile: args.profile,
+    log: path.join(out, 'chromium.log'), pidfile: args.pidfile });
+};
 const pages = async () =>
-  (await (await fetch(`http://127.0.0.1:${devtools}/json/list`)).json()).filter((t) => t.type === 'page');
+  (await (await fetch(`http://127.0.0.1:${chromium.port}/json/list`)).json()).filter((t) => t.type === 'page');
 
-async function openPage() {
-  const base = `http://127.0.0.1:${devtools}`;
-  let target;
-  for (let i = 0; i < 100 && !target; i++) {
-    try {
-      const r = await fetch(`${base}/json/new?about:blank`, { method: 'PUT' });
-      if (r.ok) target = await r.json();
-    } catch (e) { /* Chromium is still starting */ }
-    if (!target) await sleep(100);
-  }
-  if (!target) throw new Error('Chromium opens no page');
-  const ws = new WebSocket(target.webSocketDebuggerUrl);
-  await new Promise((ok, fail) => { ws.onopen = ok; ws.onerror = () => fail(new Error('no DevTools socket')); });
-  let nextId = 1;
-  const waiting = new Map(), listeners = [];
-  ws.onmessage = (m) => {
-    const msg = JSON.parse(m.data);
-    if (msg.id && waiting.has(msg.id)) {
-      const { ok, fail } = waiting.get(msg.id);
-      waiting.delete(msg.id);
-      if (msg.error) fail(new Error(msg.error.message)); else ok(msg.result);
-    } else if (msg.method) {
-      for (const l of listeners) l(msg.method, msg.params);
-    }
-  };
-  const send = (method, params = {}) => new Promise((ok, fail) => {
-    const id = nextId++;
-    waiting.set(id, { ok, fail });
-    ws.send(JSON.stringify({ id, method, params }));
-  });
-  return { id: target.id, send, on: (f) => listeners.push(f), close: () => ws.close() };
-}
+await launch();
+let page = await openPage(chromium.port, problems);
 
-// A page of a (re)started browser, watched for errors.
-async function connect() {
-  const p = await openPage();
-  p.on((method, e) => {
-    if (method === 'Runtime.exceptionThrown') {
-      const d = e.exceptionDetails;
-      problems.push('JavaScript exception: ' + ((d.exception && d.exception.description) || d.text));
-    } else if (method === 'Runtime.consoleAPICalled' && e.type === 'error') {
-      problems.push('console.error: ' + e.args.map((a) => a.value ?? a.description).join(' '));
-    } else if (method === 'Log.entryAdded' && e.entry.level === 'error') {
-      problems.push('browser error: ' + e.entry.text + (e.entry.url ? ' (' + e.entry.url + ')' : ''));
-    }
-  });
-  await p.send('Runtime.enable');
-  await p.send('Log.enable');
-  await p.send('Page.enable');
-  await p.send('Emulation.setDeviceMetricsOverride',
-    { width: 540, height: 960, deviceScaleFactor: 1, mobile: false });
-  return p;
-}
-
-await startChromium();
-let page = await connect();
-
-async function evaluate(expression, userGesture = false) {
-  const r = await page.send('Runtime.evaluate',
-    { expression, returnByValue: true, awaitPromise: true, userGesture });
-  if (r.exceptionDetails) throw new Error('in the page: ' + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
-  return r.result.value;
-}
+const evaluate = (expression, userGesture = false) => page.evaluate(expression, userGesture);
 // Waits until what the game saved so far is in IndexedDB: the game notices a save at the end
 // of a frame, so two frames pass first.
 async function savesSettled() {
   await evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
   await until('the save copied to IndexedDB', () => evaluate('!Module.fruitstackSaving()'));
 }
-const state = async () => (await query({ command: 'state' }))?.state;
-const query = (command) =>
-  evaluate(`window.Module && Module.fruitstackFirstFrameMs !== undefined ? Module.fruitstackQuery(${JSON.stringify(command)}) : null`);
+const state = () => page.state();
+const query = (command) => page.query(command);
 
 function fail(message) {
   throw new Error(message);
@@ -206,18 +96,7 @@ async function expectPicture(name) {
   return shot;
 }
 
-// A click at a point of the game's screen (drawing pixels, origin top-left), as a player's:
-// the pointer moves there first, then presses and releases.
-async function click(point) {
-  const r = await evaluate(`(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();
-    return { x: r.left, y: r.top, sx: r.width / c.width, sy: r.height / c.height }; })()`);
-  const x = r.x + point.x * r.sx, y = r.y + point.y * r.sy;
-  await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
-  await sleep(40);
-  await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', clickCount: 1 });
-  await sleep(40);
-  await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', clickCount: 1 });
-}
+const click = (point) => page.click(point);
 
 // A tap with a finger at a point of the game's screen.
 async function touch(point) {
@@ -439,7 +318,7 @@ async function hideTab() {
   return r.targetId;
 }
 async function showTab(other) {
-  await fetch(`http://127.0.0.1:${devtools}/json/close/${other}`);
+  await fetch(`http://127.0.0.1:${chromium.port}/json/close/${other}`);
   await page.send('Page.bringToFront');
   await until('the tab shown', () => evaluate('document.visibilityState === "visible"'), 5000);
 }
@@ -512,11 +391,11 @@ if (args.cpu) {
   } catch (e) {
     console.error('browser-test: FAILED: ' + e.message);
     page.close();
-    await endChromium();
+    await chromium.end();
     process.exit(1);
   }
   page.close();
-  await endChromium();
+  await chromium.end();
   process.exit(0);
 }
 
@@ -614,7 +493,7 @@ try {
     fail('the game refused to open ' + linkUrl);
   const tab = await until('the link in a new tab', async () =>
     (await pages()).find((t) => !known.has(t.id) && t.url === linkUrl), 5000);
-  await fetch(`http://127.0.0.1:${devtools}/json/close/${tab.id}`);
+  await fetch(`http://127.0.0.1:${chromium.port}/json/close/${tab.id}`);
   await page.send('Page.bringToFront');
   for (const refusedUrl of ['javascript:alert(1)', 'file:///etc/passwd', '']) {
     if (await evaluate(`Module.fruitstackOpenUrl(${JSON.stringify(refusedUrl)})`, true))
@@ -647,9 +526,9 @@ try {
   // --- third visit: the browser closed and started again on the same profile ---------------
   await savesSettled();
   page.close();
-  await stopChromium();
-  await startChromium();
-  page = await connect();
+  await chromium.close();
+  await launch();
+  page = await openPage(chromium.port, problems);
   await load();
   await expectPicture('menu-after-restart');
   const kept = (await query({ command: 'prefs' })).prefs;
@@ -786,12 +665,12 @@ try {
   if (problems.length) fail(problems.join('\n'));
   console.log('browser-test: ok ' + JSON.stringify(figures));
   page.close();
-  await endChromium();
+  await chromium.end();
   process.exit(0);
 } catch (e) {
   try { await screenshot('failure'); } catch (_) { /* the page is gone */ }
   console.error('browser-test: FAILED: ' + e.message);
   page.close();
-  await endChromium();
+  await chromium.end();
   process.exit(1);
 }

@@ -27,8 +27,24 @@ export async function startChromium({ bin, profile, log, pidfile, width = 540, h
   for (let i = 0; i < 200; i++) {
     const text = fs.existsSync(portFile) ? fs.readFileSync(portFile, 'utf8') : '';
     if (/^\d+\n/.test(text)) {
+      const port = Number(text.split('\n')[0]);
       return {
-        port: Number(text.split('\n')[0]),
+        port,
+        pid: child.pid,
+        // Closes it as a player closes the browser: the profile's storage is written out.
+        async close() {
+          if (child.exitCode !== null) return;
+          try {
+            const version = await (await fetch(`http://127.0.0.1:${port}/json/version`)).json();
+            const ws = new WebSocket(version.webSocketDebuggerUrl);
+            await new Promise((ok, bad) => { ws.onopen = ok; ws.onerror = bad; });
+            ws.send(JSON.stringify({ id: 1, method: 'Browser.close' }));
+          } catch (e) { child.kill(); }
+          const timer = setTimeout(() => child.kill('SIGKILL'), 15000);
+          await exited;
+          clearTimeout(timer);
+        },
+        // Ends it at once, gone before its profile folder may be removed.
         async end() {
           if (child.exitCode !== null) return;
           child.kill();
@@ -85,8 +101,9 @@ export async function openPage(port, problems, { width = 540, height = 960 } = {
   await send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
   const page = { send, close: () => ws.close() };
 
-  page.evaluate = async (expression) => {
-    const r = await send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+  // `userGesture` runs it as if the player had just clicked (a new tab may open then).
+  page.evaluate = async (expression, userGesture = false) => {
+    const r = await send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true, userGesture });
     if (r.exceptionDetails)
       throw new Error('in the page: ' + (r.exceptionDetails.exception?.description || r.exceptionDetails.text));
     return r.result.value;
