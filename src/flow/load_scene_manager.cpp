@@ -41,7 +41,7 @@ void LoadSceneManager::Start() {
     SaveTroubleNotice::Install();
 
     // 3.
-    LoadMirrors();
+    Config::LoadMirrors();
 
     // 4.
     if (Config::isMusic && MusicManager::instance) MusicManager::instance->PlayMusicBG();
@@ -53,16 +53,6 @@ void LoadSceneManager::Start() {
 eng::Routine LoadSceneManager::LoadMenu_Later() {
     co_await eng::WaitForSeconds(kMenuDelay);
     LoadMenuScene();
-}
-
-void LoadSceneManager::LoadMirrors() {
-    // In this order.
-    Config::GetSound();
-    Config::GetMusic();
-    Config::currCoin = Config::GetCoin();
-    Config::GetCurrLevel();
-    Config::currPiggyBankCoin = Config::GetPiggyBank();
-    Config::GetLevelStar();
 }
 
 void LoadSceneManager::LoadMenuScene() {

@@ -22,10 +22,6 @@ class LoadSceneManager : public eng::Component {
     /// Requests the scene "Menu" (asynchronously) once; a level set to be played at start
     /// (`playtest::SetStartLevel`) is started instead.
     void LoadMenuScene();
-    /// Reads Config's mirrors of the stored values (sound, music, coins, the current level, the
-    /// piggy bank, the levels' stars) from the preference store.
-    static void LoadMirrors();
-
     /// Forgets the process-wide scene-change hook (every test starts a fresh engine).
     static void ResetForTests();
 

@@ -10,7 +10,6 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs.h"
-#include "flow/load_scene_manager.h"
 #include "state/config.h"
 
 namespace {
@@ -57,7 +56,7 @@ std::vector<eng::PrefEntry> KeptSettings() {
 /// Drops the scratch store and reads the player's values into Config again.
 void RestorePlayer() {
     eng::Prefs::EndScratch();
-    LoadSceneManager::LoadMirrors();
+    Config::LoadMirrors();
     Config::isPlaytest = false;
     Config::homeScene = "Menu";
     State().active = false;
@@ -74,7 +73,7 @@ void OnSceneUnloaded(eng::Scene* old, const std::string& next) {
         if (!toPlay) return;  // another scene was asked for after the playtest's start
         if (s.active) RestorePlayer();
         eng::Prefs::BeginScratch(KeptSettings());
-        LoadSceneManager::LoadMirrors();
+        Config::LoadMirrors();
         // A level chosen in the list before must not take the test level's place.
         Config::isSelectLevel = false;
         Config::isPlaytest = true;

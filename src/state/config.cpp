@@ -491,6 +491,15 @@ std::string Config::FormatTime(int seconds) {
 
 // ---- Tests ---------------------------------------------------------------------------------
 
+void Config::LoadMirrors() {
+    GetSound();
+    GetMusic();
+    currCoin = GetCoin();
+    GetCurrLevel();
+    currPiggyBankCoin = GetPiggyBank();
+    GetLevelStar();
+}
+
 void Config::ResetForTests() {
     gameState = GAME_STATE::START;
     currTheme = THEME_TYPE::fruits;

@@ -339,6 +339,11 @@ class Config {
 
     // ---- Tests -----------------------------------------------------------------------------
 
+    /// Reads the mirrors of the stored values from the preference store, in this order: sound,
+    /// music, coins, the current level, the piggy bank, the levels' stars (the loading scene does
+    /// it once; a playtest again when the store changes hands).
+    static void LoadMirrors();
+
     /// Puts every static back to its process-start value (run state, mirrors, events holding
     /// only their empty handler, hooks). The preference store is not touched.
     static void ResetForTests();

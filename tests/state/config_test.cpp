@@ -75,12 +75,7 @@ class ConfigTest : public ::testing::Test {
 
 TEST_F(ConfigTest, AFreshInstallReadsTheDefaults) {
     SetNow(Since2020(200'000'000));
-    Config::GetSound();
-    Config::GetMusic();
-    Config::currCoin = Config::GetCoin();
-    Config::GetCurrLevel();
-    Config::currPiggyBankCoin = Config::GetPiggyBank();
-    Config::GetLevelStar();
+    Config::LoadMirrors();
 
     EXPECT_EQ(Config::currCoin, 100);
     EXPECT_EQ(Config::GetCount_ItemHelp(Config::ITEMHELP_TYPE::UNDO), 3);
